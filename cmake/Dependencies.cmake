@@ -1,0 +1,32 @@
+# Libraries Debian packages without CMake configs are wrapped here as imported targets.
+find_path(UCL_INCLUDE_DIR ucl/ucl.h REQUIRED)
+find_library(UCL_LIBRARY ucl REQUIRED)
+add_library(Pinxel::ucl INTERFACE IMPORTED)
+target_include_directories(Pinxel::ucl INTERFACE ${UCL_INCLUDE_DIR})
+target_link_libraries(Pinxel::ucl INTERFACE ${UCL_LIBRARY})
+
+find_package(JPEG REQUIRED)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+
+# A subsystem library made of every source file in its folder. Folders add files freely
+# without touching the build; the library's public headers are included by folder name
+# ("pictures/PictureFiles.h").
+function(pinxel_add_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources MATCHES "\\.cpp")
+    # A folder with no code yet still gives a target others can link.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()

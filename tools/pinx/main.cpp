@@ -1,0 +1,36 @@
+#include "tools/pinx/Commands.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <map>
+
+namespace {
+const char* const kUsage =
+    "usage:\n"
+    "  pinx info FILE...\n"
+    "  pinx unpack FILE OUT.png|OUT.bmp [--repeat N]\n"
+    "  pinx pack IN OUT.pinx [--kind K] [--edition E] [--threshold T]\n"
+    "  pinx list DIR\n"
+    "  pinx fill IN OUT X Y RRGGBB [--repeat N]\n"
+    "  pinx scale IN OUT W H [--repeat N]\n";
+}
+
+int main(int argc, char** argv) {
+  // SVG rendering and image codecs need a Gui application, but never a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::map<QString, int (*)(const QStringList&)> commands = {
+      {"info", RunInfo}, {"unpack", RunUnpack}, {"pack", RunPack},
+      {"list", RunList}, {"fill", RunFill},     {"scale", RunScale}};
+  const auto command = commands.find(args.takeFirst());
+  if (command == commands.end()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  return command->second(args);
+}

@@ -1,0 +1,8 @@
+#include "tools/pinx/Commands.h"
+
+#include <cstdio>
+
+int RunPack(const QStringList&) {
+  std::fputs("pinx pack: not built yet\n", stderr);
+  return 1;
+}
