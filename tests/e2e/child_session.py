@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""A child's session with the real program under a virtual X screen.
+
+Colours rooms of a known drawing with crayons, a shade, the pencil and the keyboard mode, pages
+away and back, closes with the exit button, starts again and finds the colouring, then clears it.
+Usage: child_session.py PINXEL PINX ARTEFACT_DIR WIDTHxHEIGHT
+"""
+import os
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import Program, Screen, scaled  # noqa: E402
+from fixtures import make_library, margin_point, room_centre  # noqa: E402
+
+GREEN, BLUE, WHITE, BLACK = (3, 133, 52), (3, 72, 176), (255, 255, 255), (0, 0, 0)
+BLUE_SCALE_TOP = (3, 53, 129)
+
+failures = []
+checks = 0
+
+
+def check(condition, what):
+    global checks
+    checks += 1
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def shade(begin, row, height):
+    band = row * 256 // height
+    return tuple(b + band * (255 - b) // 255 for b in begin)
+
+
+def main():
+    pinxel, pinx, artefacts = sys.argv[1], sys.argv[2], sys.argv[3]
+    width, height = map(int, sys.argv[4].split("x"))
+    artefacts = os.path.join(artefacts, f"child-{width}x{height}")
+    home = tempfile.mkdtemp(prefix="pinxel-e2e-")
+    data = os.path.join(home, "pinxel", "Data")
+    pictures = make_library(pinx, data)
+    state_file = pictures[0][:-len(".pinx")] + ".pinxv"
+
+    screen = Screen(width, height, artefacts)
+    pb = scaled("PB1", width, height)
+    try:
+        program = Program(screen, pinxel, home)
+        screen.wait_window("Pinxel")
+        time.sleep(1.5)
+        screen.shot("start")
+        check(screen.pixel(*room_centre(0, pb)) == WHITE, "the first picture is shown white")
+        check(screen.pixel(pb[0] + pb[2] * 100 / 1600 + 3, pb[1] + pb[3] / 4) == BLACK,
+              "the drawing's lines are black on the screen")
+
+        screen.click_control("Image3")          # green crayon
+        screen.click(*room_centre(0, pb))
+        screen.click_control("Image4")          # blue crayon
+        screen.click(*room_centre(1, pb))
+        screen.shot("two-rooms")
+        check(screen.pixel(*room_centre(0, pb)) == GREEN, "a click with the green crayon fills the first room")
+        check(screen.pixel(*room_centre(1, pb)) == BLUE, "a click with the blue crayon fills the second room")
+        check(screen.pixel(*room_centre(2, pb)) == WHITE, "the other rooms stay white")
+
+        scale = scaled("SkalaGrad", width, height)
+        row = scale[3] * 3 // 4
+        screen.click(scale[0] + scale[2] / 2, scale[1] + row)
+        screen.click(*room_centre(2, pb))
+        screen.shot("shade")
+        check(screen.pixel(*room_centre(2, pb)) == shade(BLUE_SCALE_TOP, row, scale[3]),
+              "a shade picked on the scale fills the third room with that band's colour")
+
+        # A right-button stroke across the fourth room splits it; a fill above stops at it.
+        x0, y0 = room_centre(3, pb)
+        x_left, x_right = x0 - pb[2] * 0.2, x0 + pb[2] * 0.2
+        screen.drag([(x_left - pb[2] * 0.1, y0)] + [(x_left + i * (x_right - x_left) / 8, y0) for i in range(9)]
+                    + [(x_right + pb[2] * 0.1, y0)], button=3)
+        screen.click_control("Image3")
+        screen.click(x0, y0 - pb[3] * 0.1)
+        screen.shot("pencil")
+        check(screen.pixel(x0, y0) == BLACK, "the right button draws a black line")
+        check(screen.pixel(x0, y0 - pb[3] * 0.1) == GREEN and screen.pixel(x0, y0 + pb[3] * 0.1) == WHITE,
+              "the pencil line bounds the fill")
+
+        screen.click_control("RandomBtn")
+        screen.key("a")
+        screen.shot("keyboard-fill")
+        margin = screen.pixel(*margin_point(pb))
+        check(margin != WHITE and 255 not in margin, "a key in the random mode fills the lowest white area")
+
+        screen.click_control("IRight")
+        screen.shot("next-picture")
+        check(screen.pixel(*room_centre(0, pb)) == WHITE, "the next picture is shown uncoloured")
+        check(os.path.isfile(state_file), "leaving a coloured picture writes its colouring file")
+        screen.click_control("ILeft")
+        screen.shot("back")
+        check(screen.pixel(*room_centre(0, pb)) == GREEN and screen.pixel(*room_centre(1, pb)) == BLUE,
+              "paging back shows the colouring again")
+
+        screen.click_control("ImgKonec")
+        check(program.wait() == 0, "the exit button ends the program")
+
+        program = Program(screen, pinxel, home)
+        screen.wait_window("Pinxel")
+        time.sleep(1.5)
+        screen.shot("restart")
+        check(screen.pixel(*room_centre(0, pb)) == GREEN and screen.pixel(*room_centre(1, pb)) == BLUE,
+              "the colouring is still there after a restart")
+
+        screen.click_control("IClear")
+        time.sleep(1.0)
+        screen.shot("cleared")
+        check(screen.pixel(*room_centre(0, pb)) == WHITE, "the clear command shows the drawing white again")
+        check(not os.path.exists(state_file), "the clear command deletes the colouring file")
+        screen.click_control("ImgKonec")
+        check(program.wait() == 0, "the program closes again")
+    except Exception as error:  # a hang or a missing window is a failure, not a crash of the suite
+        failures.append(repr(error))
+        print("FAIL", repr(error))
+        screen.shot("failure")
+    finally:
+        screen.close()
+    print(f"{checks - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

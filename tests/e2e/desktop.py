@@ -1,0 +1,139 @@
+"""Drives the real program in a virtual X screen: start, click, type, screenshot, read pixels."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert-im6.q16") else "convert"
+DESIGN_W, DESIGN_H = 901, 689
+
+# Design places of the controls the tests touch (left, top, width, height).
+DESIGN = {
+    "PB1": (76, 65, 748, 554), "ImgKonec": (786, 10, 100, 43), "IClear": (563, 10, 117, 43),
+    "RrnBtn": (685, 10, 98, 43), "ISave": (471, 10, 43, 43), "IInfo": (513, 10, 43, 43),
+    "IZvuk": (387, 10, 43, 43), "IZvukNext": (429, 10, 43, 43), "ILeft": (266, 6, 52, 52),
+    "IRight": (318, 6, 52, 52), "lFile": (77, 22, 180, 24), "IAll": (525, 622, 65, 65),
+    "RandomBtn": (591, 623, 65, 65), "ITuzka": (665, 623, 65, 65), "MainColor": (792, 635, 90, 25),
+    "SkalaGrad": (846, 65, 35, 555), "Posuvka": (867, 49, 30, 32),
+    "Image2": (4, 9, 64, 64), "Image3": (4, 76, 65, 65), "Image4": (4, 144, 65, 65),
+    "Image5": (4, 212, 65, 65), "Image11": (4, 621, 65, 65), "Image17": (405, 622, 65, 65),
+}
+
+
+def scaled(name, cw, ch):
+    """The control's rectangle on a cw x ch client, by the window's scaling rule."""
+    left, top, width, height = DESIGN[name]
+    sx, sy = cw / DESIGN_W, ch / DESIGN_H
+    right_margin = DESIGN_W - left - width
+    bottom_margin = DESIGN_H - top - height
+    x = int(left * sx)
+    y = int(top * sy)
+    return x, y, cw - x - int(right_margin * sx), ch - y - int(bottom_margin * sy)
+
+
+class Screen:
+    def __init__(self, width, height, artefacts):
+        self.width, self.height = width, height
+        self.artefacts = artefacts
+        os.makedirs(artefacts, exist_ok=True)
+        self.display = None
+        for number in range(150, 250):
+            if not os.path.exists(f"/tmp/.X{number}-lock"):
+                self.display = f":{number}"
+                break
+        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24",
+                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        for _ in range(100):
+            if subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0:
+                break
+            time.sleep(0.05)
+        self.shots = 0
+        self.pixels = None
+
+    def close(self):
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
+
+    def wait_window(self, title, timeout=20.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            found = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$").stdout.split()
+            if found:
+                return found[-1]
+            time.sleep(0.1)
+        raise AssertionError(f"no visible window '{title}' within {timeout} s")
+
+    def window_gone(self, title, timeout=10.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            if not self.xdotool("search", "--onlyvisible", "--name", f"^{title}$").stdout.split():
+                return True
+            time.sleep(0.1)
+        return False
+
+    def click(self, x, y, button=1, pause=0.35):
+        self.xdotool("mousemove", int(x), int(y))
+        time.sleep(0.05)
+        self.xdotool("click", button)
+        time.sleep(pause)
+
+    def click_control(self, name, button=1, pause=0.35, dx=0.5, dy=0.5):
+        x, y, w, h = scaled(name, self.width, self.height)
+        self.click(x + w * dx, y + h * dy, button, pause)
+
+    def drag(self, points, button=1, pause=0.35):
+        self.xdotool("mousemove", *map(int, points[0]))
+        self.xdotool("mousedown", button)
+        for p in points[1:]:
+            time.sleep(0.05)
+            self.xdotool("mousemove", *map(int, p))
+        time.sleep(0.05)
+        self.xdotool("mouseup", button)
+        time.sleep(pause)
+
+    def key(self, *keys, pause=0.35):
+        for k in keys:
+            self.xdotool("key", k)
+            time.sleep(0.1)
+        time.sleep(pause)
+
+    def shot(self, label):
+        self.shots += 1
+        path = os.path.join(self.artefacts, f"{self.shots:02d}-{label}.png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+        raw = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        self.pixels = raw
+        return path
+
+    def pixel(self, x, y):
+        i = (int(y) * self.width + int(x)) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+class Program:
+    """The program under test, with its own data folder and a fixed random seed."""
+
+    def __init__(self, screen, executable, data_home, args=(), seed="7"):
+        env = dict(screen.env, XDG_DATA_HOME=data_home, PINXEL_SEED=seed, SDL_AUDIODRIVER="dummy")
+        runtime = tempfile.mkdtemp(prefix="pinxel-run-")
+        env["XDG_RUNTIME_DIR"] = runtime
+        self.log = open(os.path.join(screen.artefacts, "program.log"), "a")
+        self.process = subprocess.Popen([executable, *args], env=env, stdout=self.log, stderr=self.log)
+        self.runtime = runtime
+
+    def wait(self, timeout=15.0):
+        try:
+            return self.process.wait(timeout)
+        finally:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.wait()
