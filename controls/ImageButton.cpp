@@ -1,0 +1,96 @@
+#include "controls/ImageButton.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+TImageButton::TImageButton(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  // Moves without a held button are reported too, as the owner's move handler expects.
+  setMouseTracking(true);
+}
+
+void TImageButton::setPicture(const ButtonPicture& picture) {
+  m_picture = picture;
+  update();
+}
+
+void TImageButton::setPictureNormal(const ButtonPicture& picture) {
+  m_pictureNormal = picture;
+  m_picture = picture;
+  update();
+}
+
+void TImageButton::setPictureHot(const ButtonPicture& picture) { m_pictureHot = picture; }
+void TImageButton::setPictureDown(const ButtonPicture& picture) { m_pictureDown = picture; }
+void TImageButton::setPictureDisable(const ButtonPicture& picture) { m_pictureDisable = picture; }
+
+void TImageButton::ShowStatePicture(const ButtonPicture& statePicture, bool respectEnabled) {
+  if (respectEnabled && !isEnabled()) return;
+  if (statePicture.isEmpty()) return;
+  if (&statePicture != m_shownPicture) {
+    m_picture = statePicture;
+    update();
+  }
+  m_shownPicture = &statePicture;
+}
+
+void TImageButton::paintEvent(QPaintEvent*) {
+  if (m_picture.isEmpty()) return;
+  QPainter painter(this);
+  m_picture.paint(painter, QRectF(rect()));
+}
+
+void TImageButton::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  ShowStatePicture(m_pictureHot, true);
+  emit playSound(this, tMouseMove);
+}
+
+void TImageButton::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  ShowStatePicture(m_pictureNormal, true);
+}
+
+void TImageButton::press(QMouseEvent* event, bool canClick) {
+  if (event->button() == Qt::LeftButton) m_clickPending = canClick;
+  ShowStatePicture(m_pictureDown, true);
+  QPointer<TImageButton> alive(this);
+  emit mousePressed(event->button(), event->position().toPoint());
+  if (!alive) return;
+  emit playSound(this, tMouseDown);
+}
+
+void TImageButton::mousePressEvent(QMouseEvent* event) { press(event, true); }
+
+// The second press of a double click: a press like any other, but its release is no
+// second click.
+void TImageButton::mouseDoubleClickEvent(QMouseEvent* event) { press(event, false); }
+
+void TImageButton::mouseMoveEvent(QMouseEvent* event) { emit mouseMoved(event->position().toPoint()); }
+
+void TImageButton::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint position = event->position().toPoint();
+  QPointer<TImageButton> alive(this);
+  if (event->button() == Qt::LeftButton) {
+    const bool click = m_clickPending && rect().contains(position);
+    m_clickPending = false;
+    // The click's command runs, and returns, before the release is reported.
+    if (click) {
+      emit clicked();
+      if (!alive) return;
+    }
+  }
+  emit mouseReleased(event->button(), position);
+  if (!alive) return;
+  ShowStatePicture(m_pictureHot.isEmpty() ? m_pictureNormal : m_pictureHot, true);
+  emit playSound(this, tMouseUp);
+}
+
+void TImageButton::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) {
+    ShowStatePicture(isEnabled() ? m_pictureNormal : m_pictureDisable, false);
+  }
+}

@@ -1,0 +1,64 @@
+#include "controls/ButtonPicture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+const QByteArray RedSquareSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10' width='10' height='10'>"
+    "<rect x='0' y='0' width='10' height='5' fill='#ff0000'/></svg>";
+}
+
+TEST(ButtonPicture, EmptyForMissingOrBrokenInput) {
+  EXPECT_TRUE(ButtonPicture().isEmpty());
+  EXPECT_TRUE(ButtonPicture::fromImage(QImage()).isEmpty());
+  EXPECT_TRUE(ButtonPicture::fromSvgData("").isEmpty());
+  EXPECT_TRUE(ButtonPicture::fromSvgData("<svg this is not").isEmpty());
+  EXPECT_TRUE(ButtonPicture::fromSvgFile("no/such/file.svg").isEmpty());
+  EXPECT_TRUE(ButtonPicture().render(QSize(5, 5)).isNull());
+}
+
+TEST(ButtonPicture, SvgRendersStretchedAtExactlyTheAskedSize) {
+  const ButtonPicture picture = ButtonPicture::fromSvgData(RedSquareSvg);
+  ASSERT_FALSE(picture.isEmpty());
+  EXPECT_TRUE(picture.isSvg());
+  EXPECT_EQ(picture.naturalSize(), QSize(10, 10));
+  // A non-uniform stretch: the red upper half covers the upper half of any size.
+  for (const QSize size : {QSize(40, 20), QSize(7, 300), QSize(3840, 12)}) {
+    const QImage image = picture.render(size);
+    ASSERT_EQ(image.size(), size);
+    EXPECT_EQ(image.pixel(size.width() / 2, size.height() / 4), qRgb(255, 0, 0)) << size.width();
+    EXPECT_EQ(qAlpha(image.pixel(size.width() / 2, size.height() * 3 / 4)), 0) << size.width();
+  }
+  // Renders of a size seen before come back identical (from the cache) and stay right
+  // after other sizes pushed older ones out.
+  EXPECT_EQ(picture.render(QSize(40, 20)), picture.render(QSize(40, 20)));
+}
+
+TEST(ButtonPicture, PaintFillsTheTargetOnTheDevice) {
+  const ButtonPicture picture = ButtonPicture::fromSvgData(RedSquareSvg);
+  QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    painter.translate(10, 10);
+    picture.paint(painter, QRectF(0, 0, 50, 80));
+  }
+  EXPECT_EQ(canvas.pixel(35, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(canvas.pixel(35, 70), qRgb(255, 255, 255));  // transparent half leaves the white
+  EXPECT_EQ(canvas.pixel(5, 20), qRgb(255, 255, 255));   // outside the target
+}
+
+TEST(ButtonPicture, CopiesShareTheArtworkAndImagesStretch) {
+  QImage blue(2, 2, QImage::Format_RGB32);
+  blue.fill(qRgb(0, 0, 255));
+  const ButtonPicture a = ButtonPicture::fromImage(blue);
+  const ButtonPicture copy = a;
+  EXPECT_TRUE(copy.sameAs(a));
+  EXPECT_FALSE(ButtonPicture::fromImage(blue).sameAs(a));
+  EXPECT_FALSE(a.isSvg());
+  const QImage big = a.render(QSize(30, 10));
+  ASSERT_EQ(big.size(), QSize(30, 10));
+  EXPECT_EQ(big.pixel(15, 5), qRgb(0, 0, 255));
+}
