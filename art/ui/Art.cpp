@@ -1,0 +1,162 @@
+#include "art/ui/Art.h"
+
+#include "art/ui/ArtStates.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+#include <functional>
+
+#include <array>
+
+// The resources live in this static library: they must be registered by hand.
+static void InitArtResources() { Q_INIT_RESOURCE(art); }
+
+namespace {
+
+struct ControlArt {
+  const char* control;
+  const char* file;    // in the resources' svg folder, without ".svg"
+  const char* states;  // which of N, H, D the control has
+  bool mirrored = false;
+};
+
+// The controls' pictures. Hot and pressed looks are made from the normal artwork, so a
+// button's three states always match.
+constexpr std::array<ControlArt, 17> Controls{{
+    {"Image1", "background", "N"},
+    {"ImgKonec", "exit", "NHD"},
+    {"IClear", "clear", "NHD"},
+    {"RrnBtn", "print", "NHD"},
+    {"ILeft", "arrow", "NHD"},
+    {"IRight", "arrow", "NHD", true},
+    {"IZvuk", "music_on", "N"},
+    {"lZvukYes", "music_on", "NH"},
+    {"lZvukNo", "music_off", "NH"},
+    {"IZvukNext", "next_song", "ND"},
+    {"IInfo", "info", "ND"},
+    {"ISave", "save", "ND"},
+    {"IAll", "all_colours", "NHD"},
+    {"RandomBtn", "random", "NHD"},
+    {"ITuzka", "pencil", "NHD"},
+    {"Posuvka", "slider", "N"},
+    {"Iwww", "strip", "N"},
+}};
+
+// The crayons' colours (0x00BBGGRR), Image2..Image17.
+constexpr std::array<std::uint32_t, 16> CrayonColours{
+    263389u,  3441923u, 11552771u, 10040217u, 3368601u,  1283071u,  10053375u, 3407871u,
+    16382461u, 789516u, 2964210u,  976956u,   16751449u, 13085695u, 13421414u, 10066329u,
+};
+
+QByteArray ReadArt(const QString& file) {
+  static const bool registered = (InitArtResources(), true);
+  Q_UNUSED(registered);
+  QFile source(QStringLiteral(":/art/svg/") + file + QStringLiteral(".svg"));
+  if (!source.open(QIODevice::ReadOnly)) return {};
+  return source.readAll();
+}
+
+// Mirrors the artwork left to right (the right arrow is the left one turned round).
+QByteArray Mirrored(const QByteArray& svg) {
+  const qsizetype rootStart = svg.indexOf("<svg");
+  const qsizetype contentStart = rootStart < 0 ? -1 : svg.indexOf('>', rootStart);
+  const qsizetype contentEnd = svg.lastIndexOf("</svg>");
+  const qsizetype widthAt = svg.indexOf("viewBox=\"0 0 ", rootStart);
+  if (contentStart < 0 || contentEnd < contentStart || widthAt < 0 || widthAt > contentStart) return svg;
+  const QByteArray width = svg.mid(widthAt + 13).split(' ').value(0);
+  QByteArray result = svg;
+  result.insert(contentEnd, "</g>");
+  result.insert(contentStart + 1, "<g transform=\"translate(" + width + " 0) scale(-1 1)\">");
+  return result;
+}
+
+// Pictures are made once and then shared: the render caches live in them.
+ButtonPicture Cached(const QString& key, const std::function<QByteArray()>& make) {
+  static QHash<QString, ButtonPicture> cache;
+  const auto found = cache.constFind(key);
+  if (found != cache.constEnd()) return *found;
+  const ButtonPicture picture = ButtonPicture::fromSvgData(make());
+  cache.insert(key, picture);
+  return picture;
+}
+
+QRgb FromColourRef(std::uint32_t c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+
+QRgb Mix(QRgb a, QRgb b, int percentOfB) {
+  auto m = [&](int x, int y) { return x + (y - x) * percentOfB / 100; };
+  return qRgb(m(qRed(a), qRed(b)), m(qGreen(a), qGreen(b)), m(qBlue(a), qBlue(b)));
+}
+
+QByteArray HexColour(QRgb c) { return QColor(c).name().toUtf8(); }
+
+}  // namespace
+
+ButtonPicture ArtPicture(const QString& controlName, QChar state) {
+  if (controlName.startsWith(QLatin1String("Image")) && controlName != QLatin1String("Image1")) {
+    bool ok = false;
+    const int number = controlName.mid(5).toInt(&ok);
+    if (ok && number >= 2 && number <= 17) return CrayonPicture(number - 2, state);
+  }
+  for (const ControlArt& art : Controls) {
+    if (controlName != QLatin1String(art.control)) continue;
+    if (!QByteArray(art.states).contains(char(state.unicode()))) return {};
+    return Cached(controlName + '_' + state, [&] {
+      QByteArray svg = ReadArt(QLatin1String(art.file));
+      if (art.mirrored) svg = Mirrored(svg);
+      return SvgForState(svg, state);
+    });
+  }
+  return {};
+}
+
+ButtonPicture CrayonPicture(int crayonIndex, QChar state) {
+  if (crayonIndex < 0 || crayonIndex >= int(CrayonColours.size())) return {};
+  return CrayonPictureForColour(CrayonColours[crayonIndex], state);
+}
+
+ButtonPicture CrayonPictureForColour(std::uint32_t colour, QChar state) {
+  if (state != 'N' && state != 'H' && state != 'D') return {};
+  return Cached(QStringLiteral("crayon_%1_%2").arg(colour).arg(state), [&] {
+    const QRgb paint = FromColourRef(colour);
+    QByteArray svg = ReadArt(QStringLiteral("crayon"));
+    // The template's placeholder colours: the paint, its shadow and its shine.
+    svg.replace("#c0ffe1", HexColour(paint));
+    svg.replace("#c0ffe2", HexColour(Mix(paint, qRgb(40, 20, 10), 30)));
+    svg.replace("#c0ffe3", HexColour(Mix(paint, qRgb(255, 255, 255), 55)));
+    return SvgForState(svg, state);
+  });
+}
+
+ButtonPicture AboutPicture(const QString& name) {
+  if (name == QLatin1String("title")) return Cached(QStringLiteral("about_title"), [] { return ReadArt(QStringLiteral("about_title")); });
+  if (name == QLatin1String("close_N") || name == QLatin1String("close_H")) {
+    const QChar state = name.back();
+    return Cached(QStringLiteral("about_") + name, [&] { return SvgForState(ReadArt(QStringLiteral("about_close")), state); });
+  }
+  if (name == QLatin1String("settings")) return Cached(QStringLiteral("about_settings"), [] { return ReadArt(QStringLiteral("gear")); });
+  if (name == QLatin1String("speaker")) return Cached(QStringLiteral("about_speaker"), [] { return ReadArt(QStringLiteral("speaker")); });
+  return {};
+}
+
+QIcon AppIcon() {
+  const ButtonPicture picture = Cached(QStringLiteral("app_icon"), [] { return ReadArt(QStringLiteral("icon")); });
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QImage image = picture.render(QSize(size, size));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
+}
+
+QList<QPair<QString, QString>> ArtControlStates() {
+  QList<QPair<QString, QString>> result;
+  result.append({QStringLiteral("Image1"), QStringLiteral("N")});
+  for (int i = 2; i <= 17; ++i) result.append({QStringLiteral("Image%1").arg(i), QStringLiteral("NHD")});
+  for (const ControlArt& art : Controls) {
+    if (QLatin1String(art.control) != QLatin1String("Image1")) result.append({QLatin1String(art.control), QLatin1String(art.states)});
+  }
+  return result;
+}
