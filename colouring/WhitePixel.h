@@ -1,0 +1,7 @@
+#pragma once
+#include <QImage>
+#include <QPoint>
+
+// The leftmost pure-white (255,255,255) pixel of the lowest row that holds one;
+// (-1,-1) when the image has none (or is null).
+QPoint FindLastWhitePixel(const QImage& image);
