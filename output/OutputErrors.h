@@ -1,0 +1,4 @@
+#pragma once
+
+// The message when there is no picture to print or export.
+inline constexpr const char* NoPictureMessage = "Není zobrazen žádný obrázek.";

@@ -1,0 +1,39 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+// One landscape A4 page in hundredths of a millimetre, measured on the paper from its
+// top-left corner, with the captured picture inside a frame 10 mm from every edge.
+namespace PrintPageGeometry {
+constexpr int PageWidth = 29700;
+constexpr int PageHeight = 21000;
+constexpr int MarginTenthsMm = 100;
+}
+
+// The frame rectangle: the page inset by the margin, (1000,1000)-(28700,20000), 277 x 190 mm.
+QRect PrintFrameRect();
+
+// Where the picture lands on the page: its natural size at the screen's resolution when that
+// fits the frame, otherwise the whole frame (each direction independently); centred.
+QRect PrintPictureRect(QSize pixels, double screenDpi);
+
+// Composes the page. The painter is already set up in page units (see BeginPrintPage).
+void DrawPrintPage(QPainter& painter, const QImage& captured, double screenDpi);
+
+// A4, landscape and the whole paper as the drawing surface; the chosen printer and copies stay.
+void ApplyPaperSettings(QPrinter& printer);
+
+// Applies the paper settings again, begins the document on the printer and maps one
+// painter unit to 1/100 mm of the paper. Throws when the printer cannot start the job.
+void BeginPrintPage(QPainter& painter, QPrinter& printer);
+
+// Prints one page on an already configured printer (paper settings are applied again here).
+void PrintPage(QPrinter& printer, const QImage& captured, double screenDpi);
+
+// The print command: the system print dialog opened with A4 landscape, then one page.
+// Cancelling prints nothing. A null picture gives the "no picture" error.
+void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi);

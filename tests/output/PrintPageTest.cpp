@@ -1,0 +1,150 @@
+#include "output/OutputErrors.h"
+#include "output/PrintPage.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PrintPictureRect, NaturalSizeWhenItFitsElseTheWholeFrame) {
+  struct Case { QSize pixels; double dpi; QRect expected; };
+  const Case cases[] = {
+      {{748, 554}, 96, {4954, 3171, 19791, 14658}},     // 197.91 x 146.58 mm at (49.54, 31.71)
+      {{1100, 800}, 96, {1000, 1000, 27700, 19000}},    // 291.04 x 211.67 mm: stretched to 277 x 190
+      {{1100, 300}, 96, {1000, 1000, 27700, 19000}},    // too wide only: still both directions
+      {{300, 760}, 96, {1000, 1000, 27700, 19000}},     // too high only
+      {{1046, 718}, 96, {1012, 1001, 27675, 18997}},    // just fits
+      {{1047, 718}, 96, {1000, 1000, 27700, 19000}},    // 0.02 mm too wide
+      {{1100, 800}, 192, {7574, 5208, 14552, 10583}},   // a denser screen: natural size fits
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PrintPictureRect(c.pixels, c.dpi), c.expected) << c.pixels.width() << "x" << c.pixels.height();
+  EXPECT_EQ(PrintFrameRect(), QRect(1000, 1000, 27700, 19000));
+}
+
+// Prints one page into a PDF and renders it at 100 pixels per inch.
+class PrintedPage : public ::testing::Test {
+ protected:
+  QImage Print(const QImage& picture, QPrinter* configured = nullptr) {
+    const QString folder = pinxel::test::MakeTempFolder("print");
+    pdf = folder + "/page.pdf";
+    QPrinter local(QPrinter::HighResolution);
+    QPrinter& printer = configured ? *configured : local;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    PrintPage(printer, picture, 96);
+    QProcess render;
+    render.start("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, folder + "/page"});
+    EXPECT_TRUE(render.waitForFinished(60000));
+    QImage page(folder + "/page.png");
+    EXPECT_FALSE(page.isNull());
+    return page.convertToFormat(QImage::Format_RGB32);
+  }
+
+  static QRect Bounds(const QImage& page, const std::function<bool(QRgb)>& match) {
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if (match(page.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+  }
+  static bool Dark(QRgb c) { return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100; }
+
+  QString pdf;
+};
+
+// 100 pixels per inch: millimetres to page pixels.
+double Px(double mm) { return mm * 100 / 25.4; }
+
+TEST_F(PrintedPage, SmallPictureAtItsNaturalSizeCentredInTheFrame) {
+  QImage picture(748, 554, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 0, 0));
+  const QImage page = Print(picture);
+  ASSERT_NEAR(page.width(), Px(297), 1.5);
+  ASSERT_NEAR(page.height(), Px(210), 1.5);
+  const QRect red = Bounds(page, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; });
+  EXPECT_NEAR(red.left(), Px(49.54), 1.5);
+  EXPECT_NEAR(red.top(), Px(31.71), 1.5);
+  EXPECT_NEAR(red.width(), Px(197.91), 1.5);
+  EXPECT_NEAR(red.height(), Px(146.58), 1.5);
+}
+
+TEST_F(PrintedPage, FrameTenMillimetresFromEveryEdgeAndBigPictureFillsIt) {
+  QImage picture(1100, 800, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 255, 0));
+  const QImage page = Print(picture);
+  const QRect yellow = Bounds(page, [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 60; });
+  EXPECT_NEAR(yellow.left(), Px(10), 1.5);
+  EXPECT_NEAR(yellow.top(), Px(10), 1.5);
+  EXPECT_NEAR(yellow.width(), Px(277), 2);
+  EXPECT_NEAR(yellow.height(), Px(190), 2);
+  // The outline is drawn over the picture: dark lines on all four sides, nothing darker outside.
+  const QRect frame = Bounds(page, Dark);
+  EXPECT_NEAR(frame.left(), Px(10), 1.5);
+  EXPECT_NEAR(frame.top(), Px(10), 1.5);
+  EXPECT_NEAR(frame.right(), Px(287), 1.5);
+  EXPECT_NEAR(frame.bottom(), Px(200), 1.5);
+  const int midY = page.height() / 2, midX = page.width() / 2;
+  int darkInRow = 0, darkInColumn = 0;
+  for (int x = 0; x < page.width(); ++x) darkInRow += Dark(page.pixel(x, midY));
+  for (int y = 0; y < page.height(); ++y) darkInColumn += Dark(page.pixel(midX, y));
+  EXPECT_GE(darkInRow, 2);
+  EXPECT_LE(darkInRow, 4);  // two thin lines
+  EXPECT_GE(darkInColumn, 2);
+  EXPECT_LE(darkInColumn, 4);
+}
+
+TEST_F(PrintedPage, PaperChosenElsewhereIsReplacedByA4LandscapeWithAnEmptyTitle) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setDocName("leftover");
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  Print(picture, &printer);
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  const QString text = QString::fromUtf8(info.readAllStandardOutput());
+  const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(text);
+  ASSERT_TRUE(size.hasMatch()) << text.toStdString();
+  EXPECT_NEAR(size.captured(1).toDouble(), 841.89, 0.6);  // 297 mm
+  EXPECT_NEAR(size.captured(2).toDouble(), 595.28, 0.6);  // 210 mm
+  EXPECT_FALSE(text.contains("leftover"));
+}
+
+TEST(PrintPicture, DialogOpensWithA4LandscapeAndCancelPrintsNothing) {
+  QImage picture(20, 20, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const QPageLayout layout = dialog->printer()->pageLayout();
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(dialog->printer()->docName().isEmpty());
+    seen = true;
+    dialog->reject();
+  });
+  EXPECT_NO_THROW(PrintPicture(nullptr, picture, 96));
+  EXPECT_TRUE(seen);
+}
+
+TEST(PrintPicture, NoPictureIsAClearError) {
+  try {
+    PrintPicture(nullptr, QImage(), 96);
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), NoPictureMessage);
+  }
+}
+
+}  // namespace
