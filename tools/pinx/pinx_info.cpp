@@ -1,8 +1,86 @@
+#include "pictures/BlockStream.h"
+#include "pictures/Bmp.h"
+#include "pictures/PictureFiles.h"
 #include "tools/pinx/Commands.h"
+#include "tools/pinx/PackOptions.h"
 
+#include <QFile>
 #include <cstdio>
+#include <exception>
 
-int RunInfo(const QStringList&) {
-  std::fputs("pinx info: not built yet\n", stderr);
-  return 1;
+namespace {
+const char* const kUsage =
+    "usage: pinx info FILE...\n"
+    "  Prints each file's header fields; for a picture file also its block count and\n"
+    "  whether the block stream ends cleanly; for either kind the bitmap it holds.\n";
+
+void Print(const QString& text) { std::printf("%s\n", text.toLocal8Bit().constData()); }
+
+QString Describe(const QByteArray& bmp) {
+  try {
+    const BmpLayout layout = ReadBmpLayout(bmp.constData(), bmp.size());
+    return QStringLiteral("%1x%2, %3 bits%4").arg(layout.width).arg(layout.height).arg(layout.bitCount)
+        .arg(layout.topDown ? QStringLiteral(", top-down") : QString());
+  } catch (const std::exception& error) {
+    return QString::fromStdString(error.what());
+  }
+}
+
+// Prints what one file holds; throws when it cannot be read at all.
+void Inspect(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+  const QByteArray headerBytes = file.read(PictureHeader::Size);
+  Print(path);
+  Print(QStringLiteral("  size: %1 bytes").arg(file.size()));
+  if (headerBytes.size() < PictureHeader::Size) {
+    Print(QStringLiteral("  header: incomplete (%1 bytes)").arg(headerBytes.size()));
+    return;
+  }
+  const PictureHeader header = PictureHeader::FromBytes(headerBytes.constData());
+  const QByteArray signature(header.Signature.data(), int(header.Signature.size()));
+  Print(QStringLiteral("  Signature: \"%1\"%2").arg(QString::fromLatin1(signature.toPercentEncoding()),
+        header.HasExpectedSignature() ? QString() : QStringLiteral(" (wrong)")));
+  Print(QStringLiteral("  FormatVersion: %1%2").arg(header.FormatVersion)
+            .arg(header.FormatVersion > 1 ? QStringLiteral(" (unsupported)") : QString()));
+  Print(QStringLiteral("  Edition: %1").arg(header.Edition));
+  Print(QStringLiteral("  PictureKind: %1 (low byte %2)").arg(header.PictureKind).arg(header.PictureKind & 0xff));
+
+  if (path.endsWith(QLatin1String(".pinxv"), Qt::CaseInsensitive)) {
+    QByteArray bmp = file.readAll();
+    if (bmp.size() >= 2) bmp[0] = 'B', bmp[1] = 'M';
+    Print(QStringLiteral("  colouring-state file: %1 BMP bytes").arg(bmp.size()));
+    Print(QStringLiteral("  bitmap: %1").arg(Describe(bmp)));
+    return;
+  }
+  int blocks = 0;
+  QByteArray decompressed;
+  DeviceSource source(file);
+  ByteArraySink sink(decompressed, qint64(MaxBmpPixels) * 4 + (1 << 20));
+  const bool clean = DecompressBlockStream(source, sink, PictureBlockSize, {}, 0,
+                                           [&blocks](int32_t, int32_t, int32_t) { ++blocks; });
+  Print(QStringLiteral("  blocks: %1").arg(blocks));
+  Print(QStringLiteral("  stream: %1, %2 bytes decompressed")
+            .arg(clean ? QStringLiteral("complete") : QStringLiteral("damaged after the last good block"))
+            .arg(decompressed.size()));
+  Print(QStringLiteral("  bitmap: %1").arg(Describe(decompressed)));
+}
+}  // namespace
+
+int RunInfo(const QStringList& args) {
+  const CommandLine line = ParseCommandLine(args, {});
+  if (!line.error.isEmpty()) return UsageError(kUsage, line.error);
+  if (line.positional.isEmpty()) return UsageError(kUsage);
+  int result = 0;
+  for (const QString& path : line.positional) {
+    try {
+      Inspect(path);
+    } catch (const std::exception& error) {
+      std::fflush(stdout);
+      CommandError(QString::fromStdString(error.what()));
+      result = 1;
+    }
+  }
+  return result;
 }

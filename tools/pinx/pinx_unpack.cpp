@@ -1,8 +1,90 @@
+#include "pictures/Bmp.h"
+#include "pictures/PictureFiles.h"
 #include "tools/pinx/Commands.h"
+#include "tools/pinx/PackOptions.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <vector>
 
-int RunUnpack(const QStringList&) {
-  std::fputs("pinx unpack: not built yet\n", stderr);
-  return 1;
+namespace {
+const char* const kUsage =
+    "usage: pinx unpack FILE OUT.png|OUT.bmp [--repeat N]\n"
+    "  FILE is a picture file (.pinx) or, by its extension, a colouring-state file (.pinxv);\n"
+    "  the one named is read, never the other. With --repeat N the load runs N times and\n"
+    "  the last line is median_ms=<number>.\n";
+
+bool IsColouringStateFile(const QString& path) { return path.endsWith(QLatin1String(".pinxv"), Qt::CaseInsensitive); }
+
+[[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+// Reads the file named, exactly as the program reads that kind of file.
+void Load(const QString& path, QImage& bitmap, PictureHeader& header, QByteArray& loadStream) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+  if (IsColouringStateFile(path)) {
+    loadStream = file.readAll();
+    LoadColouringState(bitmap, header, loadStream);
+  } else {
+    LoadPictureFile(file, bitmap, header, loadStream);
+  }
+}
+
+void Save(const QImage& image, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+  bool written;
+  if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
+    const QByteArray bmp = EncodeBmp24(image);
+    written = file.write(bmp) == bmp.size();
+  } else {
+    QImageWriter writer(&file, "png");
+    written = writer.write(image);
+  }
+  if (!written || !file.commit()) Fail(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
+}  // namespace
+
+int RunUnpack(const QStringList& args) {
+  const CommandLine line = ParseCommandLine(args, {"--repeat"});
+  if (!line.error.isEmpty()) return UsageError(kUsage, line.error);
+  if (line.positional.size() != 2) return UsageError(kUsage);
+  const QString& input = line.positional[0];
+  const QString& output = line.positional[1];
+  if (!output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+      !output.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+    return UsageError(kUsage, "the output must end in .png or .bmp");
+  const auto repeat = IntegerOption(line, "--repeat", 1, 1, 1000000);
+  if (!repeat) return UsageError(kUsage, "--repeat needs a positive count");
+
+  try {
+    QImage bitmap;
+    PictureHeader header;
+    QByteArray loadStream;
+    std::vector<double> times;
+    for (qint64 run = 0; run < *repeat; ++run) {
+      QImage fresh;
+      QElapsedTimer timer;
+      timer.start();
+      Load(input, fresh, header, loadStream);
+      times.push_back(double(timer.nsecsElapsed()) / 1e6);
+      bitmap = std::move(fresh);
+    }
+    Save(bitmap, output);
+    std::printf("%s: %dx%d\n", output.toLocal8Bit().constData(), bitmap.width(), bitmap.height());
+    if (line.options.contains("--repeat")) {
+      std::sort(times.begin(), times.end());
+      const size_t middle = times.size() / 2;
+      const double median = times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+      std::printf("median_ms=%.3f\n", median);
+    }
+  } catch (const std::exception& error) {
+    return CommandError(QString::fromStdString(error.what()));
+  }
+  return 0;
 }

@@ -1,0 +1,41 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QtGlobal>
+
+// Windows BMP files as they travel inside picture and colouring-state files.
+// The common uncompressed 24- and 32-bit images are converted directly; other depths
+// (1, 4, 8, 16 bits, RLE, bit fields) go through Qt's reader after the same size checks.
+
+// Images larger than this are refused before any pixel memory is allocated.
+constexpr int MaxBmpDimension = 16384;
+constexpr qint64 MaxBmpPixels = qint64(1) << 26;  // 8192 x 8192
+
+// What the headers of a BMP file say, checked for sanity.
+struct BmpLayout {
+  int width = 0;
+  int height = 0;  // always positive; see topDown
+  bool topDown = false;
+  int bitCount = 0;
+  quint32 compression = 0;
+  qint64 pixelOffset = 0;
+  qint64 stride = 0;        // bytes per row, padded to 4
+  qint64 pixelDataMax = 0;  // the most pixel bytes such an image can need
+  bool uncompressed() const { return compression == 0 || compression == 3 || compression == 6; }
+};
+
+// Reads and checks the file and information headers. Throws std::runtime_error with a clear
+// text when they are cut short or describe an image that cannot be right.
+BmpLayout ReadBmpLayout(const char* data, qsizetype size);
+
+// How many bytes a BMP file beginning with these bytes can sensibly have: -1 while its
+// headers are still incomplete, `size` when the headers are already wrong.
+qint64 BmpFileSizeLimit(const char* data, qsizetype size);
+
+// Decodes a complete BMP file (starting at its "BM" signature) into Format_RGB32.
+// Throws std::runtime_error with a clear text when the file is not a complete, valid BMP.
+QImage DecodeBmp(const char* data, qsizetype size);
+
+// A complete 24-bit BMP file: 14-byte file header, 40-byte information header, rows
+// bottom-up, each padded to 4 bytes. Throws for an empty image.
+QByteArray EncodeBmp24(const QImage& image);

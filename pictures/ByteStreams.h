@@ -1,0 +1,72 @@
+#pragma once
+#include <QByteArray>
+#include <QtGlobal>
+#include <limits>
+
+class QIODevice;
+
+// The little stream interface the block stream needs: read up to n bytes, write n bytes,
+// and the total size of the source. Stream failures are exceptions; a read of 0 bytes is
+// the end of the data.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual qint64 Read(char* data, qint64 maxSize) = 0;  // count read, 0 at the end
+  virtual qint64 TotalSize() const = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual qint64 Write(const char* data, qint64 size) = 0;  // count written
+};
+
+// Reads from an open device at its current position.
+class DeviceSource final : public ByteSource {
+ public:
+  explicit DeviceSource(QIODevice& device) : device_(device) {}
+  qint64 Read(char* data, qint64 maxSize) override;
+  qint64 TotalSize() const override;
+
+ private:
+  QIODevice& device_;
+};
+
+// Writes to an open device at its current position.
+class DeviceSink final : public ByteSink {
+ public:
+  explicit DeviceSink(QIODevice& device) : device_(device) {}
+  qint64 Write(const char* data, qint64 size) override;
+
+ private:
+  QIODevice& device_;
+};
+
+// Reads from bytes held elsewhere (not copied; they must outlive the source).
+class MemorySource final : public ByteSource {
+ public:
+  MemorySource(const char* data, qint64 size) : data_(data), size_(size) {}
+  explicit MemorySource(const QByteArray& bytes) : MemorySource(bytes.constData(), bytes.size()) {}
+  qint64 Read(char* data, qint64 maxSize) override;
+  qint64 TotalSize() const override { return size_; }
+  qint64 Position() const { return position_; }
+
+ private:
+  const char* data_;
+  qint64 size_;
+  qint64 position_ = 0;
+};
+
+// Appends to a byte array, accepting at most `limit` bytes in all (the array's own size
+// counts); a write beyond the limit is cut short.
+class ByteArraySink : public ByteSink {
+ public:
+  explicit ByteArraySink(QByteArray& bytes, qint64 limit = std::numeric_limits<qint64>::max())
+      : bytes_(bytes), limit_(limit) {}
+  qint64 Write(const char* data, qint64 size) override;
+  void SetLimit(qint64 limit) { limit_ = limit; }
+
+ protected:
+  QByteArray& bytes_;
+  qint64 limit_;
+};

@@ -1,0 +1,140 @@
+#include "pictures/PictureFiles.h"
+
+#include "pictures/BlockStream.h"
+#include "pictures/Bmp.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+constexpr qint64 kSignatureOffset = PictureHeader::Size;
+
+[[noreturn]] void FileError(const char* what, const QString& fileName, const QString& reason) {
+  throw std::runtime_error(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), fileName, reason).toStdString());
+}
+
+// Collects the decompressed BMP and stops taking bytes beyond what its own headers allow,
+// so a hostile stream cannot make the load stream grow without bound.
+class BmpSink final : public ByteArraySink {
+ public:
+  explicit BmpSink(QByteArray& bytes) : ByteArraySink(bytes, kUntilHeaders) {}
+  qint64 Write(const char* data, qint64 size) override {
+    if (limitKnown_) return ByteArraySink::Write(data, size);
+    const qint64 written = ByteArraySink::Write(data, size);
+    // The first limit is larger than any BMP header, so the headers are complete by the
+    // time it cuts a write short.
+    const qint64 limit = BmpFileSizeLimit(bytes_.constData(), bytes_.size());
+    if (limit < 0) return written;
+    limitKnown_ = true;
+    SetLimit(limit);
+    if (bytes_.size() > limit) {
+      const qint64 excess = bytes_.size() - limit;
+      bytes_.truncate(limit);
+      return std::max<qint64>(0, written - excess);
+    }
+    return written + ByteArraySink::Write(data + written, size - written);
+  }
+
+ private:
+  // Enough for any BMP file header plus the largest information header.
+  static constexpr qint64 kUntilHeaders = 14 + 124 + 4096;
+  bool limitKnown_ = false;
+};
+
+QImage DecodeLoadStream(const QByteArray& loadStream, qint64 offset) {
+  return DecodeBmp(loadStream.constData() + offset, loadStream.size() - offset);
+}
+}  // namespace
+
+void ReadPictureHeader(QIODevice& stream, PictureHeader& header) {
+  char bytes[PictureHeader::Size] = {};
+  qint64 total = 0;
+  while (total < PictureHeader::Size) {
+    const qint64 count = stream.read(bytes + total, PictureHeader::Size - total);
+    if (count < 0) throw std::runtime_error(stream.errorString().toStdString());
+    if (count == 0) break;
+    total += count;
+  }
+  header = PictureHeader::FromBytes(bytes);
+  // A short file is not a picture file, whatever its first bytes say.
+  if (total < PictureHeader::Size || !header.HasExpectedSignature()) throw std::runtime_error("Wrong file type!");
+  if (header.FormatVersion > 1) throw std::runtime_error("Wrong file version!");
+}
+
+QString ColouringStateFileName(const QString& pictureFileName) {
+  const qsizetype nameStart = pictureFileName.lastIndexOf(u'/') + 1;
+  const qsizetype dot = pictureFileName.lastIndexOf(u'.');
+  const QString stem = dot >= nameStart ? pictureFileName.left(dot) : pictureFileName;
+  return stem + QStringLiteral(".pinxv");
+}
+
+void LoadPictureFile(QIODevice& file, QImage& bitmap, PictureHeader& header, QByteArray& loadStream) {
+  loadStream.truncate(0);
+  file.seek(0);
+  ReadPictureHeader(file, header);
+  DeviceSource source(file);
+  BmpSink sink(loadStream);
+  // A damaged stream is not reported here: the bitmap reader rejects what came out of it.
+  DecompressBlockStream(source, sink, PictureBlockSize, {}, 0, {});
+  QImage decoded = DecodeLoadStream(loadStream, 0);
+  bitmap = std::move(decoded);
+}
+
+void LoadColouringState(QImage& bitmap, PictureHeader& header, QByteArray& loadStream) {
+  QBuffer buffer(&loadStream);
+  buffer.open(QIODevice::ReadOnly);
+  ReadPictureHeader(buffer, header);
+  buffer.close();
+  // The two bytes in place of the BMP signature are random: put the signature back.
+  if (loadStream.size() < kSignatureOffset + 2) loadStream.resize(kSignatureOffset + 2);
+  loadStream[kSignatureOffset] = 'B';
+  loadStream[kSignatureOffset + 1] = 'M';
+  QImage decoded = DecodeLoadStream(loadStream, kSignatureOffset);
+  bitmap = std::move(decoded);
+}
+
+void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColouringState,
+                 PictureHeader& header, QByteArray& loadStream) {
+  const QString stateFileName = ColouringStateFileName(pictureFileName);
+  if (preferColouringState && QFileInfo(stateFileName).isFile()) {
+    loadStream.truncate(0);
+    QFile file(stateFileName);
+    if (!file.open(QIODevice::ReadOnly)) FileError("Cannot open file", stateFileName, file.errorString());
+    const qint64 size = file.size();
+    // Nothing sensible is larger than the biggest BMP the reader accepts.
+    if (size > PictureHeader::Size + 14 + 124 + 1024 + MaxBmpPixels * 4 + 4 * MaxBmpDimension)
+      throw std::runtime_error("Bitmap image is too large.");
+    loadStream.resize(size);
+    const qint64 count = file.read(loadStream.data(), size);
+    if (count < 0) FileError("Cannot read file", stateFileName, file.errorString());
+    loadStream.truncate(count);
+    LoadColouringState(bitmap, header, loadStream);
+    return;
+  }
+  QFile file(pictureFileName);
+  if (!file.open(QIODevice::ReadOnly)) FileError("Cannot open file", pictureFileName, file.errorString());
+  LoadPictureFile(file, bitmap, header, loadStream);
+}
+
+void WriteColouringStateFile(const QString& fileName, const QImage& bitmap, std::mt19937& random) {
+  // Encode first: a picture that cannot be encoded touches no file.
+  QByteArray bmp = EncodeBmp24(bitmap);
+  // New content goes to a file beside the old one and replaces it only once complete.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) FileError("Cannot create file", fileName, file.errorString());
+  const quint16 stamp = quint16(std::uniform_int_distribution<int>(0, 65534)(random));
+  qToLittleEndian(stamp, bmp.data());
+  const QByteArray header = PictureHeader::ForColouringState().ToBytes();
+  if (file.write(header) != header.size() || file.write(bmp) != bmp.size()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    FileError("Cannot write file", fileName, reason);
+  }
+  if (!file.commit()) FileError("Cannot write file", fileName, file.errorString());
+}

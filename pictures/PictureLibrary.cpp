@@ -1,0 +1,58 @@
+#include "pictures/PictureLibrary.h"
+
+#include "pictures/PictureHeader.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+constexpr uint8_t kOrdinaryPicture = 0, kOrdinaryPictureToo = 1, kNewPicturePage = 3;
+
+QString InFolder(const QString& folder, const QString& name) {
+  return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+}  // namespace
+
+PictureLibrary ScanPictureLibrary(const QString& dataFolder) {
+  PictureLibrary library;
+  QString newPicturePage;
+  const QDir folder(dataFolder);
+  const QStringList names =
+      folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QString& name : names) {
+    if (!name.endsWith(QLatin1String(".pinx"), Qt::CaseInsensitive)) continue;
+    const QString path = InFolder(dataFolder, name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      library.errors << QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
+      continue;
+    }
+    char bytes[PictureHeader::Size];
+    const qint64 count = file.read(bytes, PictureHeader::Size);
+    if (count < 0) {
+      library.errors << QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
+      continue;
+    }
+    // An incomplete header says nothing about the file.
+    if (count < PictureHeader::Size) continue;
+    const PictureHeader header = PictureHeader::FromBytes(bytes);
+    const auto kind = uint8_t(header.PictureKind & 0xff);
+    if (kind == kOrdinaryPicture || kind == kOrdinaryPictureToo) {
+      if (header.Edition == uint32_t(EditionNumber)) library.pictures << path;
+    } else if (kind == kNewPicturePage) {
+      newPicturePage = path;
+    }
+  }
+
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::sort(library.pictures.begin(), library.pictures.end(), [&collator](const QString& a, const QString& b) {
+    const int order = collator.compare(a, b);
+    // Names that differ only in case keep a fixed order.
+    return order != 0 ? order < 0 : a < b;
+  });
+  if (!newPicturePage.isEmpty()) library.pictures << newPicturePage;
+  return library;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Size of the bundled pictures; an SVG without its own width and height is drawn at it.
+constexpr int DefaultPictureWidth = 1600;
+constexpr int DefaultPictureHeight = 1200;
+
+// Reads a PNG, JPEG or BMP file, or renders an SVG (at `svgSize` when valid, else at the
+// width and height the SVG gives, else at 1600x1200, its view box fitted and centred on
+// white). Throws std::runtime_error naming the file when it cannot be read.
+QImage LoadLineDrawing(const QString& path, QSize svgSize = {});
+
+// Line art for colouring: every pixel darker than `threshold` (luminance 0..255) becomes the
+// border black (0,0,0); every other pixel becomes white, or keeps its colour when
+// `keepColours` is set (it is then never exactly black). Result Format_RGB32.
+QImage MakeLineArt(const QImage& drawing, int threshold, bool keepColours);
