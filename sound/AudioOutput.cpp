@@ -1,0 +1,91 @@
+#include "sound/AudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+
+namespace {
+
+constexpr int OutputFrequency = 44100;
+constexpr int OutputChannels = 2;
+// About 23 ms per mixing pass: a hover clip follows the pointer without a noticeable lag.
+constexpr int ChunkFrames = 1024;
+
+std::weak_ptr<AudioOutput>& TheOutput() {
+  static std::weak_ptr<AudioOutput> output;
+  return output;
+}
+
+// ALSA prints to stderr while SDL probes for a card that is not there; that probe is
+// expected to fail and has nothing to tell the user.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+bool OpenMixer() {
+  // No format changes allowed: SDL converts, so the music hook always sees 16-bit stereo.
+  return Mix_OpenAudioDevice(OutputFrequency, AUDIO_S16SYS, OutputChannels, ChunkFrames, nullptr, 0) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioOutput> AudioOutput::Acquire() {
+  if (auto existing = TheOutput().lock()) return existing;
+  std::shared_ptr<AudioOutput> output(new AudioOutput());
+  TheOutput() = output;
+  return output;
+}
+
+bool AudioOutput::IsOpen() { return !TheOutput().expired(); }
+
+AudioOutput::AudioOutput() { available_ = Open(); }
+
+bool AudioOutput::Open() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  snd_lib_error_set_handler(&QuietAlsaError);
+  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  sdlStarted_ = opened;
+  opened = opened && OpenMixer();
+  if (!opened) {
+    // No usable sound device: the dummy driver consumes the mix at the real pace, so
+    // clips still start, end and stop exactly as they would be heard.
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    opened = sdlStarted_ && OpenMixer();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
+  snd_lib_error_set_handler(nullptr);
+  if (!opened) return false;
+  if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = QString::fromUtf8(name);
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency_, &format, &channels_);
+  Mix_AllocateChannels(0);
+  return true;
+}
+
+AudioOutput::~AudioOutput() {
+  if (available_) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int AudioOutput::ReserveChannel() {
+  if (!available_) return -1;
+  for (size_t i = 0; i < channelInUse_.size(); ++i) {
+    if (!channelInUse_[i]) {
+      channelInUse_[i] = true;
+      return static_cast<int>(i);
+    }
+  }
+  channelInUse_.push_back(true);
+  Mix_AllocateChannels(static_cast<int>(channelInUse_.size()));
+  return static_cast<int>(channelInUse_.size()) - 1;
+}
+
+void AudioOutput::ReleaseChannel(int channel) {
+  if (channel < 0 || channel >= static_cast<int>(channelInUse_.size())) return;
+  Mix_HaltChannel(channel);
+  channelInUse_[channel] = false;
+}
+

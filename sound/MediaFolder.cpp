@@ -1,0 +1,37 @@
+#include "sound/MediaFolder.h"
+
+#include <QDir>
+
+QString JoinMediaPath(const QString& folder, const QString& name) {
+  QString left = folder;
+  while (left.endsWith('/')) left.chop(1);
+  QString right = name;
+  while (right.startsWith('/')) right.remove(0, 1);
+  return left + '/' + right;
+}
+
+namespace {
+
+QStringList ListEntries(const QString& folder, const QString& pattern) {
+  QDir dir(folder);
+  if (!dir.exists()) return {};
+  return dir.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Unsorted);
+}
+
+}  // namespace
+
+QString FindEntry(const QString& folder, const QString& name) {
+  const QStringList matches = ListEntries(folder, name);
+  if (matches.contains(name)) return JoinMediaPath(folder, name);
+  for (const QString& entry : matches) {
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return JoinMediaPath(folder, entry);
+  }
+  return JoinMediaPath(folder, name);
+}
+
+QString MediaFolder(const QString& programFolder) { return FindEntry(programFolder, QStringLiteral("Media")); }
+
+QStringList ListMatchingEntries(const QString& folder, const QString& pattern) {
+  return ListEntries(folder, pattern);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "sound/AlsaMidiPorts.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class AudioOutput;
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_player_t;
+struct _fluid_midi_event_t;
+
+// The sequencer and synthesizer of the background music. A FluidSynth synthesizer is
+// rendered from SDL2_mixer's music hook, so the songs play in the same mixer as the
+// clips; the song's player is timed by the rendered samples. Each song gets a fresh
+// player. With an ALSA port the song's events go to that port instead of the
+// synthesizer (which then only keeps the time).
+//
+// Everything but the soundfont load and the end handler runs on the user-interface
+// thread; the audio thread renders under the same lock.
+class MusicEngine {
+ public:
+  // Called on the audio thread, once per song, when the song has reached its last tick.
+  // The argument is the song's generation (see Load).
+  using EndHandler = std::function<void(std::uint64_t generation)>;
+
+  MusicEngine(std::shared_ptr<AudioOutput> output, EndHandler onEnd);
+  ~MusicEngine();
+  MusicEngine(const MusicEngine&) = delete;
+  MusicEngine& operator=(const MusicEngine&) = delete;
+
+  // Loads the soundfont into the synthesizer (slow: call it on a worker thread, before
+  // any song is loaded) and lets the audio thread render from then on. False when the
+  // soundfont is missing or unreadable: the synthesizer then stays silent.
+  bool LoadSoundFont(const QString& path);
+  bool IsReady() const { return ready_.load(std::memory_order_acquire); }
+
+  // A fresh player for the song (a checked Standard MIDI File), halted at its start; the
+  // song before is unloaded. `port` null: the built-in synthesizer sounds. Returns the
+  // song's generation number.
+  std::uint64_t Load(const QByteArray& song, std::unique_ptr<AlsaMidiOutput> port);
+  bool HasSong() const;
+  // Plays from the current position; Pause halts there and silences the notes.
+  void Play();
+  void Pause();
+  // Unloads the song and closes its port.
+  void Unload();
+  bool SongEnded() const { return ended_.load(); }
+  std::uint64_t Generation() const { return generation_.load(); }
+  int CurrentTick() const;
+  // 0..255; 255 is the synthesizer's normal loudness.
+  void SetVolume(int level);
+
+ private:
+  static void Render(void* engine, std::uint8_t* stream, int length);
+  static int OnTick(void* engine, int tick);
+  static int OnEvent(void* engine, _fluid_midi_event_t* event);
+  void RenderLocked(std::int16_t* samples, int frames);
+  void SendVolumeToPort();
+  void ReportEnd();
+
+  std::shared_ptr<AudioOutput> output_;
+  EndHandler onEnd_;
+  mutable std::mutex mutex_;
+  _fluid_hashtable_t* settings_ = nullptr;
+  _fluid_synth_t* synth_ = nullptr;
+  _fluid_player_t* player_ = nullptr;
+  std::unique_ptr<AlsaMidiOutput> port_;
+  bool hooked_ = false;
+  bool playing_ = false;
+  int volume_ = 255;
+  int songChannelVolume_[16] = {};
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> ended_{false};
+  std::atomic<std::uint64_t> generation_{0};
+};

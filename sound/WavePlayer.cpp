@@ -1,0 +1,69 @@
+#include "sound/WavePlayer.h"
+
+#include "sound/AudioOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void ThrowLoadError(const QString& path, const QString& reason) {
+  const QString text = QStringLiteral("Nelze načíst zvukový soubor \"%1\": %2.")
+                           .arg(QDir::toNativeSeparators(path), reason);
+  throw std::runtime_error(text.toStdString());
+}
+
+}  // namespace
+
+void WavePlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+WavePlayer::WavePlayer() : output_(AudioOutput::Acquire()), channel_(output_->ReserveChannel()) {}
+
+WavePlayer::~WavePlayer() {
+  // The channel is halted before the clip it plays is freed.
+  output_->ReleaseChannel(channel_);
+  chunk_.reset();
+}
+
+void WavePlayer::Load(const QString& path) {
+  Stop();
+  chunk_.reset();
+  fileName_ = path;
+  QFile file(path);
+  if (!file.exists()) ThrowLoadError(path, QStringLiteral("soubor neexistuje"));
+  if (!file.open(QIODevice::ReadOnly)) ThrowLoadError(path, QStringLiteral("soubor nelze otevřít"));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) ThrowLoadError(path, QStringLiteral("soubor nelze přečíst"));
+  if (bytes.isEmpty()) ThrowLoadError(path, QStringLiteral("soubor je prázdný"));
+
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size()));
+  if (!stream) ThrowLoadError(path, QStringLiteral("nedostatek paměti"));
+  if (output_->IsAvailable()) {
+    // Converted once to the output's format; the file is not read again.
+    chunk_.reset(Mix_LoadWAV_RW(stream, 1));
+    if (!chunk_) ThrowLoadError(path, QStringLiteral("soubor je poškozený nebo to není zvuk WAV"));
+    return;
+  }
+  // Without any output the clip is still checked, so a damaged file is reported the same.
+  SDL_AudioSpec spec;
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length))
+    ThrowLoadError(path, QStringLiteral("soubor je poškozený nebo to není zvuk WAV"));
+  SDL_FreeWAV(samples);
+}
+
+void WavePlayer::Start() {
+  if (!chunk_ || channel_ < 0 || Mix_Playing(channel_)) return;
+  Mix_PlayChannel(channel_, chunk_.get(), 0);
+}
+
+void WavePlayer::Stop() {
+  if (channel_ >= 0 && Mix_Playing(channel_)) Mix_HaltChannel(channel_);
+}
+
+bool WavePlayer::IsPlaying() const { return channel_ >= 0 && chunk_ && Mix_Playing(channel_) != 0; }
+
