@@ -39,7 +39,13 @@ for svg in "$@"; do
           -fill white +opaque black -define connected-components:verbose=true \
           -connected-components 4 null: | grep -c 'gray(255)' || true)
     sizes="$sizes $wh:$c"
+    if [ "$wh" = 640x480 ]; then
+      tiny=$("$im" "$bw" -interpolate bilinear -interpolative-resize "$wh!" -colorspace gray \
+          -fill white +opaque black -define connected-components:verbose=true \
+          -connected-components 4 null: | awk '/gray\(255\)/ && $4 < 400 {print "   tiny at 640x480:", $2, "area", $4}')
+    fi
   done
   printf '%-20s areas %3d  eroded %3d  rescaled%s\n' "$name" "$n" "$eroded" "$sizes"
   [ -z "$small" ] || printf '%s\n' "$small"
+  [ -z "$tiny" ] || printf '%s\n' "$tiny"
 done
