@@ -1,0 +1,133 @@
+"""Traditional children's tunes in the public domain, written out note by note.
+
+Melodies are written in C (Old MacDonald in G) around middle C; `key` moves the whole
+song to the key it is played in. Meter is (beats per bar, beat unit) as in a time
+signature; 6/8 bars hold three quarter-note beats. `canon` lists the entry delays, in
+bars, of the further voices for the tunes that are sung as rounds.
+"""
+
+from dataclasses import dataclass
+
+
+@dataclass(frozen=True)
+class Tune:
+    name: str          # ASCII file stem
+    title: str
+    meter: tuple
+    key: int           # semitones from the written key
+    melody: str
+    chords: str
+    canon: tuple = ()
+
+
+TUNES = [
+    Tune(
+        name="twinkle_twinkle",
+        title="Twinkle, Twinkle, Little Star (Ah! vous dirai-je, maman)",
+        meter=(4, 4), key=2,
+        melody="""
+            C4 C4 G4 G4 | A4 A4 G4:2 | F4 F4 E4 E4 | D4 D4 C4:2 |
+            G4 G4 F4 F4 | E4 E4 D4:2 | G4 G4 F4 F4 | E4 E4 D4:2 |
+            C4 C4 G4 G4 | A4 A4 G4:2 | F4 F4 E4 E4 | D4 D4 C4:2 |""",
+        chords="""
+            C | F C | F C | G C |
+            C F | C G | C F | C G |
+            C | F C | F C | G C |"""),
+    Tune(
+        name="frere_jacques",
+        title="Frere Jacques (Bruder Jakob)",
+        meter=(4, 4), key=5,
+        melody="""
+            C4 D4 E4 C4 | C4 D4 E4 C4 | E4 F4 G4:2 | E4 F4 G4:2 |
+            G4:0.5 A4:0.5 G4:0.5 F4:0.5 E4 C4 | G4:0.5 A4:0.5 G4:0.5 F4:0.5 E4 C4 |
+            C4 G3 C4:2 | C4 G3 C4:2 |""",
+        chords="""
+            C | C | C | C |
+            C | C | C | C |""",
+        canon=(2, 4)),
+    Tune(
+        name="old_macdonald",
+        title="Old MacDonald Had a Farm",
+        meter=(4, 4), key=0,
+        melody="""
+            G4 G4 G4 D4 | E4 E4 D4:2 | B4 B4 A4 A4 | G4:3 D4 |
+            G4 G4 G4 D4 | E4 E4 D4:2 | B4 B4 A4 A4 | G4:3 D4:0.5 D4:0.5 |
+            G4 G4 G4 D4:0.5 D4:0.5 | G4 G4 G4:2 |
+            G4:0.5 G4:0.5 G4 G4:0.5 G4:0.5 G4 | G4:0.5 G4:0.5 G4:0.5 G4:0.5 G4 G4 |
+            G4 G4 G4 D4 | E4 E4 D4:2 | B4 B4 A4 A4 | G4:4 |""",
+        chords="""
+            G | C G | G D | G |
+            G | C G | G D | G |
+            G | G | G | G |
+            G | C G | G D | G |"""),
+    Tune(
+        name="mary_lamb",
+        title="Mary Had a Little Lamb",
+        meter=(4, 4), key=0,
+        melody="""
+            E4 D4 C4 D4 | E4 E4 E4:2 | D4 D4 D4:2 | E4 G4 G4:2 |
+            E4 D4 C4 D4 | E4 E4 E4 E4 | D4 D4 E4 D4 | C4:4 |""",
+        chords="""
+            C | C | G | C |
+            C | C | G | C |"""),
+    Tune(
+        name="london_bridge",
+        title="London Bridge Is Falling Down",
+        meter=(4, 4), key=-2,
+        melody="""
+            G4:1.5 A4:0.5 G4 F4 | E4 F4 G4:2 | D4 E4 F4:2 | E4 F4 G4:2 |
+            G4:1.5 A4:0.5 G4 F4 | E4 F4 G4:2 | D4:2 G4:2 | E4 C4:3 |""",
+        chords="""
+            C | C | G7 | C |
+            C | C | G7 | C |"""),
+    Tune(
+        name="row_your_boat",
+        title="Row, Row, Row Your Boat",
+        meter=(6, 8), key=0,
+        melody="""
+            C4:1.5 C4:1.5 | C4 D4:0.5 E4:1.5 | E4 D4:0.5 E4 F4:0.5 | G4:3 |
+            C5:0.5 C5:0.5 C5:0.5 G4:0.5 G4:0.5 G4:0.5 |
+            E4:0.5 E4:0.5 E4:0.5 C4:0.5 C4:0.5 C4:0.5 |
+            G4 F4:0.5 E4 D4:0.5 | C4:3 |""",
+        chords="""
+            C | C | C | C |
+            C | C | G7 | C |""",
+        canon=(2, 4)),
+    Tune(
+        name="alle_meine_entchen",
+        title="Alle meine Entchen",
+        meter=(4, 4), key=-3,
+        melody="""
+            C4 D4 E4 F4 | G4:2 G4:2 | A4 A4 A4 A4 | G4:4 |
+            A4 A4 A4 A4 | G4:4 | F4 F4 F4 F4 | E4:2 E4:2 |
+            D4 D4 D4 D4 | C4:4 |""",
+        chords="""
+            C | C | F | C |
+            F | C | G7 | C |
+            G7 | C |"""),
+    Tune(
+        name="this_old_man",
+        title="This Old Man",
+        meter=(4, 4), key=3,
+        melody="""
+            G4 E4 G4:2 | G4 E4 G4:2 | A4 G4 F4 E4 | D4 E4 F4 E4:0.5 F4:0.5 |
+            G4 C4 C4:0.5 C4:0.5 C4 | C4:0.5 D4:0.5 E4:0.5 F4:0.5 G4:2 |
+            G4 D4 D4 F4 | E4 D4 C4:2 |""",
+        chords="""
+            C | C | F | G7 |
+            C | C | G7 | C |"""),
+    Tune(
+        name="yankee_doodle",
+        title="Yankee Doodle",
+        meter=(4, 4), key=2,
+        melody="""
+            C4 C4 D4 E4 | C4 E4 D4 G3 | C4 C4 D4 E4 | C4:2 B3:2 |
+            C4 C4 D4 E4 | F4 E4 D4 C4 | B3 G3 A3 B3 | C4:2 C4:2 |
+            A4 B4 A4 G4 | A4 B4 C5:2 | G4 A4 G4 F4 | E4:2 G4:2 |
+            A4 B4 A4 G4 | A4 B4 C5 A4 | G4 C5 B4 D5 | C5:2 C5:2 |""",
+        chords="""
+            C | C G | C | C G |
+            C | F G | G | C |
+            F | C | G7 | C |
+            F | F | G7 | C |"""),
+]
