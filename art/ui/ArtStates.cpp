@@ -9,7 +9,7 @@
 namespace {
 
 QRgb Brighter(QRgb c) {
-  auto up = [](int v) { return v + (255 - v) * 22 / 100; };
+  auto up = [](int v) { return v + (255 - v) * 14 / 100; };
   return qRgb(up(qRed(c)), up(qGreen(c)), up(qBlue(c)));
 }
 
