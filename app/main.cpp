@@ -1,9 +1,62 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/ErrorReportingApplication.h"
+#include "app/MainF.h"
+#include "app/PinxAbout.h"
+#include "app/PinxCfg.h"
+#include "app/ScopeExit.h"
+#include "art/ui/Art.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QWindow>
+
+#include <chrono>
+#include <memory>
+#include <random>
+
+namespace {
+// One generator for every random choice of the program. PINXEL_SEED fixes it for tests.
+std::mt19937::result_type Seed() {
+  bool ok = false;
+  const uint seed = qEnvironmentVariable("PINXEL_SEED").toUInt(&ok);
+  if (ok) return seed;
+  return std::mt19937::result_type(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+QString LockFilePath() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  return QDir(folder).filePath(QStringLiteral("Pinxel7MutexNazev"));
+}
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLabel window(QStringLiteral("Pinxel"));
-  window.show();
+  std::mt19937 random(Seed());
+  ErrorReportingApplication app(argc, argv);
+  app.setWindowIcon(AppIcon());
+
+  // Held while the program runs. A second copy simply runs as well.
+  QLockFile instanceLock(LockFilePath());
+  instanceLock.setStaleLockTime(0);
+  (void)instanceLock.tryLock(0);
+
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1 && arguments[1].toUpper() == QStringLiteral("P")) OpenSettingsDialog(nullptr, {});
+
+  // The about window stands as the splash screen while the main window is built.
+  TPinxAboutDlg about;
+  about.hideCloseButton();
+  about.show();
+  about.repaint();
+  QCoreApplication::processEvents();
+
+  std::unique_ptr<TMainFrm> mainWindow;
+  {
+    ScopeExit hideSplash([&about] { about.hide(); });
+    mainWindow = std::make_unique<TMainFrm>(random);
+  }
+  about.setApplyNoPrintSwitch([window = mainWindow.get()] { window->ApplyNoPrintSwitch(); });
+  mainWindow->setAboutWindow(&about);
+  mainWindow->showMaximized();
   return app.exec();
 }

@@ -1,0 +1,159 @@
+#pragma once
+#include "app/Layout.h"
+#include "colouring/ColourChoice.h"
+#include "controls/SoundType.h"
+#include "pictures/PictureHeader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <random>
+
+class BackgroundMusic;
+class InterfaceSounds;
+class QDialog;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class TImageButton;
+class TPaintBox;
+class TShadeScale;
+class TSwatch;
+
+// The main window: the paint area framed by the crayons, the shade scale and the command
+// buttons. It holds the state of the colouring session; the work itself is done by the
+// subsystem libraries, the handlers here only translate events and delegate.
+class TMainFrm : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TMainFrm(std::mt19937& random, QWidget* parent = nullptr);
+  ~TMainFrm() override;
+
+  // The about window that the information button shows (owned by the program entry).
+  void setAboutWindow(QDialog* about) { m_about = about; }
+
+  // --- controls, bottom to top ---
+  TImageButton* Image1 = nullptr;  // background artwork
+  std::array<TImageButton*, 16> Crayon{};  // Image2 .. Image17
+  TImageButton* ImgKonec = nullptr;
+  TSwatch* MainColor = nullptr;
+  TShadeScale* SkalaGrad = nullptr;
+  TImageButton* Posuvka = nullptr;
+  TImageButton* ILeft = nullptr;
+  TImageButton* IRight = nullptr;
+  QLabel* lFile = nullptr;
+  TImageButton* IClear = nullptr;
+  TImageButton* IAll = nullptr;
+  TImageButton* RandomBtn = nullptr;
+  TImageButton* RrnBtn = nullptr;
+  TImageButton* IZvuk = nullptr;
+  TImageButton* IZvukNext = nullptr;
+  TImageButton* IInfo = nullptr;
+  TImageButton* Iwww = nullptr;
+  TImageButton* ITuzka = nullptr;
+  TImageButton* ISave = nullptr;
+  TPaintBox* PB1 = nullptr;
+  QWidget* Panel1 = nullptr;
+  TImageButton* lZvukYes = nullptr;
+  TImageButton* lZvukNo = nullptr;
+  QMenu* MSave = nullptr;
+
+  // --- state ---
+  QString DataFolder;
+  QStringList PictureList;
+  int PictureIndex = 0;
+  bool PictureModified = false;
+  QImage SourceBitmap;  // Format_RGB32, null while absent
+  QImage WorkBitmap;    // always PB1's size after a rescale; null while absent
+  PictureHeader PictureHeader_;
+  QByteArray LoadStream;
+  ColourState Colour;  // CurrentColour, the random modes, PencilMode
+  bool PencilDrawing = false;
+  QPoint PencilLast;
+  bool SliderDragging = false;
+  int SliderGrabOffset = 0;
+  std::array<DesignBounds, 34> Bounds{};
+  QSize DesignClient = DesignClientSize;
+
+  InterfaceSounds& Sounds() { return *m_sounds; }
+  BackgroundMusic& Music() { return *m_music; }
+
+  // --- layout and display ---
+  void FormResize();
+  void Layout();
+  void RescalePicture();
+
+  // --- navigation and colouring persistence ---
+  void GoToPicture(int index);
+  void ShowPicture(const QString& pictureFileName, bool animate);
+  void IRightClick();
+  void ILeftClick();
+  void SaveColouringState();
+  void IClearClick();
+
+  // --- tools ---
+  void PB1MouseDown(Qt::MouseButton button, QPoint point);
+  void PB1MouseMove(QPoint point);
+  void PB1MouseUp(Qt::MouseButton button);
+  void FillArea(QPoint point, ColourRef colour);
+  void ITuzkaClick();
+  void Image2Click(TImageButton* sender);
+  void SkalaGradMouseDown(QPoint point);
+  void PosuvkaMouseDown(QPoint point);
+  void PosuvkaMouseMove(QPoint point);
+  void PosuvkaMouseUp();
+  void IAllClick();
+  void RandomBtnClick();
+  void ShowColourState();
+  void PutSliderOnRow(int row);
+
+  // --- keyboard ---
+  void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void KeyboardFill();
+  void OpenSettings();
+
+  // --- sound and music ---
+  void IZvukClick();
+  void IZvukNextClick();
+
+  // --- shell and output ---
+  void IInfoClick();
+  void ImgKonecClick();
+  void ApplyNoPrintSwitch();
+  void RrnBtnClick();
+  void ISaveClick();
+  void UloitobrzekjakoJPG1Click();
+  void Odeslatobrzekemailem1Click();
+
+  // Shutdown: saves the colouring and stops the music; runs once.
+  void FormClose();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateControls();
+  void ConnectHandlers();
+  void ConnectSounds();
+  void FormCreate();
+  QList<QWidget*> ScaledControls() const;
+  void RequireShownPicture() const;
+  void StartMusicAfterFirstPaint();
+
+  std::mt19937& m_random;
+  std::unique_ptr<InterfaceSounds> m_sounds;
+  BackgroundMusic* m_music = nullptr;  // child QObject
+  QDialog* m_about = nullptr;
+  QFileDialog* SavePictureDialog1 = nullptr;
+  QString m_lastSaveName;
+  QSize m_laidOutSize;
+  bool m_closed = false;
+  bool m_musicStarted = false;
+};

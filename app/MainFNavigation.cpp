@@ -1,0 +1,95 @@
+// Paging through the pictures and keeping each picture's colouring.
+#include "app/MainF.h"
+
+#include "app/PaintBox.h"
+#include "app/ScopeExit.h"
+#include "pictures/PictureFiles.h"
+#include "sound/InterfaceSounds.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+constexpr int WipeStripWidth = 10;
+constexpr auto WipePause = std::chrono::milliseconds(2);
+}  // namespace
+
+void TMainFrm::GoToPicture(int index) {
+  // A colouring that cannot be saved keeps the child on this picture.
+  SaveColouringState();
+  PictureIndex = index;
+  ShowPicture(PictureList[index], false);
+}
+
+void TMainFrm::IRightClick() {
+  if (PictureList.isEmpty()) return;
+  GoToPicture(PictureIndex < PictureList.size() - 1 ? PictureIndex + 1 : 0);
+}
+
+void TMainFrm::ILeftClick() {
+  if (PictureList.isEmpty()) return;
+  GoToPicture(PictureIndex > 0 ? PictureIndex - 1 : int(PictureList.size()) - 1);
+}
+
+void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
+  // Until the wipe has passed, the screen keeps what it showed before.
+  if (animate) PB1->beginWipe(WorkBitmap);
+  ScopeExit endWipe([this] { PB1->endWipe(); });
+
+  SourceBitmap = QImage();
+  WorkBitmap = QImage();
+  try {
+    LoadPicture(SourceBitmap, pictureFileName, true, PictureHeader_, LoadStream);
+  } catch (...) {
+    // The paint area shows the empty page; the arrows still lead on.
+    SourceBitmap = QImage();
+    PB1->endWipe();
+    PB1->update();
+    throw;
+  }
+  FormResize();
+
+  if (animate) {
+    Sounds().StartErase();
+    QCoreApplication::processEvents();
+    WaitCursor wait;
+    const int width = PB1->width();
+    const int height = PB1->height();
+    int column = 0;
+    for (; column + WipeStripWidth <= width; column += WipeStripWidth) {
+      PB1->revealTo(column + WipeStripWidth);
+      PB1->repaint(column, 0, WipeStripWidth, height);
+      std::this_thread::sleep_for(WipePause);
+    }
+    if (column < width) {
+      PB1->revealTo(width);
+      PB1->repaint(column, 0, width - column, height);
+    }
+  } else {
+    PB1->update();
+  }
+
+  lFile->setText(PictureHeader_.PictureKind == 3 ? QStringLiteral("nový obrázek")
+                                                 : QFileInfo(pictureFileName).completeBaseName());
+}
+
+void TMainFrm::SaveColouringState() {
+  if (!PictureModified || PictureList.isEmpty() || WorkBitmap.isNull()) return;
+  // The file is replaced only once the new one is complete, so a failed save never costs
+  // the colouring already on disk; the flag stays set and the next save tries again.
+  WriteColouringStateFile(ColouringStateFileName(PictureList[PictureIndex]), WorkBitmap, m_random);
+  PictureModified = false;
+}
+
+void TMainFrm::IClearClick() {
+  if (PictureList.isEmpty()) return;
+  const QString colouring = ColouringStateFileName(PictureList[PictureIndex]);
+  if (QFile::exists(colouring)) QFile::remove(colouring);
+  ShowPicture(PictureList[PictureIndex], true);
+  PictureModified = false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+// The paint area PB1. It shows the window's WorkBitmap one bitmap pixel per screen pixel,
+// or a white empty page while there is no picture, and hands its mouse events on.
+// Changes to the bitmap are shown by updating just the changed rectangle.
+class TPaintBox : public QWidget {
+  Q_OBJECT
+
+public:
+  // image is the window's WorkBitmap; the paint box only reads it.
+  TPaintBox(const QImage& image, QWidget* parent);
+
+  // The left-to-right wipe: until endWipe, only columns left of the revealed edge show the
+  // bitmap; the rest keep showing what was on screen before (previous), whatever repaint
+  // the window system asks for in between.
+  void beginWipe(const QImage& previous);
+  void revealTo(int column);
+  void endWipe();
+
+signals:
+  void mousePressed(Qt::MouseButton button, QPoint position);
+  void mouseMoved(QPoint position);
+  void mouseReleased(Qt::MouseButton button, QPoint position);
+  void firstPainted();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  void drawImage(class QPainter& painter, const QImage& image, const QRect& area) const;
+
+  const QImage& m_image;
+  bool m_wiping = false;
+  int m_revealed = 0;
+  QImage m_previous;
+  bool m_painted = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class TImageButton;
+
+// The about window: the program's title artwork, version and a link to the maker's web
+// site. It stands as the splash screen while the main window is built and is shown again,
+// modally, by the information button. Any key or a left press hides it.
+class TPinxAboutDlg : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TPinxAboutDlg(QWidget* parent = nullptr);
+
+  // After start-up the close button stays hidden.
+  void hideCloseButton();
+  // What the settings dialog calls after saving; empty while there is no main window.
+  void setApplyNoPrintSwitch(std::function<void()> apply) { m_applyNoPrintSwitch = std::move(apply); }
+
+  static QString WebAddress();
+  static QString LinkText();
+  static QString VersionText();
+
+  TImageButton* Image1 = nullptr;
+  TImageButton* Image2 = nullptr;
+  TImageButton* ImageButton1 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label11 = nullptr;
+  TImageButton* Image3 = nullptr;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void Label8Click();
+  void Image3Click();
+  void CloseWindow();
+
+  std::function<void()> m_applyNoPrintSwitch;
+};

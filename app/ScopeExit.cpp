@@ -1,0 +1,6 @@
+#include "app/ScopeExit.h"
+
+#include <QApplication>
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }

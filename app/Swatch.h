@@ -1,0 +1,23 @@
+#pragma once
+#include <QRgb>
+#include <QWidget>
+
+// The colour swatch MainColor: a solid colour, or the pencil's black diagonal cross-hatch,
+// inside a thin black outline.
+class TSwatch : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TSwatch(QWidget* parent);
+  void showColour(QRgb colour);
+  void showHatch();
+  bool hatched() const { return m_hatched; }
+  QRgb colour() const { return m_colour; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QRgb m_colour = qRgb(255, 0, 0);
+  bool m_hatched = false;
+};

@@ -1,0 +1,7 @@
+#include "app/Version.h"
+
+#include <QLocale>
+
+QString ProgramVersionText() {
+  return QLocale::system().toString(ProgramVersion, 'g', QLocale::FloatingPointShortest);
+}
