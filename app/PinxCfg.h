@@ -1,0 +1,47 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class SettingsStore;
+
+// The settings dialog: the MIDI output device for the music and the switch that hides the
+// print and save buttons. "Uložit" saves and applies the switch; "Zavřít" and Escape save nothing.
+class TPinxCfgDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  // applyNoPrintSwitch is empty when no main window exists yet.
+  TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch);
+  // The same with the device list and the store given (tests).
+  TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch, const QStringList& midiDevices,
+              SettingsStore& store);
+
+  QFrame* Bevel1 = nullptr;
+  QWidget* Image1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* cbMidi = nullptr;
+  QLabel* Label2 = nullptr;
+  QCheckBox* chNoTisk = nullptr;
+  QLabel* lVerze = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+ private:
+  void CreateControls();
+  void FormCreate(const QStringList& midiDevices);
+  void OKBtnClick();
+  void Save();
+
+  std::function<void()> m_applyNoPrintSwitch;
+  SettingsStore& m_store;
+};
+
+// Creates the dialog, shows it modally and frees it.
+void OpenSettingsDialog(QWidget* owner, std::function<void()> applyNoPrintSwitch);

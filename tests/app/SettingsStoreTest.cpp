@@ -1,0 +1,119 @@
+#include "app/Folders.h"
+#include "app/SettingsIni.h"
+#include "app/SettingsStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ParseIniInteger, DecimalHexAndEverythingElse) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"0", 0},           {"2", 2},          {" 12 ", 12},        {"-7", -7},
+      {"0x1", 1},         {"0X1f", 31},      {"$1", 1},           {"$ff", 255},
+      {"-$10", -16},      {"$FFFFFFFF", -1}, {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<int>::min()},
+      {"2147483648", {}}, {"$100000000", {}}, {"yes", {}},         {"", {}},
+      {"12abc", {}},      {"0x", {}},         {"$", {}},           {"1.5", {}},
+      {"٣", {}},  // a digit, but not an ASCII one
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseIniInteger(QString::fromUtf8(text)), value) << text;
+}
+
+TEST(IniText, FindsValuesWithoutRegardToCaseAndOnlyInTheirSection) {
+  const QString text = "; comment\n[other]\nMIDIPort=5\n\n[Main]\n  midiport = 3 \nnotisk=\"1\"\n[MAIN2]\nnotisk=0\n";
+  EXPECT_EQ(IniValue(text, "MAIN", "MIDIPort"), QString("3"));
+  EXPECT_EQ(IniValue(text, "MAIN", "notisk"), QString("1"));
+  EXPECT_EQ(IniValue(text, "MAIN", "missing"), std::nullopt);
+  EXPECT_EQ(IniValue(text, "absent", "notisk"), std::nullopt);
+  EXPECT_EQ(IniValue("", "MAIN", "notisk"), std::nullopt);
+}
+
+TEST(IniText, WritingKeepsEveryOtherLine) {
+  // A new file.
+  EXPECT_EQ(IniWithValue("", "MAIN", "MIDIPort", "0"), "[MAIN]\nMIDIPort=0\n");
+  // A new key goes to the end of its section, before the blank line that ends it.
+  const QString text = "; mine\n[MAIN]\nMIDIPort=1\n\n[other]\nx=y\n";
+  EXPECT_EQ(IniWithValue(text, "MAIN", "notisk", "1"), "; mine\n[MAIN]\nMIDIPort=1\nnotisk=1\n\n[other]\nx=y\n");
+  // An existing key is replaced in place; CRLF files stay CRLF.
+  EXPECT_EQ(IniWithValue("[main]\r\nmidiport=4\r\nz=1\r\n", "MAIN", "MIDIPort", "2"),
+            "[main]\r\nMIDIPort=2\r\nz=1\r\n");
+  // A missing section is appended after a blank line; a last line without a newline is kept.
+  EXPECT_EQ(IniWithValue("[other]\nx=y", "MAIN", "notisk", "0"), "[other]\nx=y\n\n[MAIN]\nnotisk=0\n");
+}
+
+class Store : public ::testing::Test {
+ protected:
+  void SetUp() override { path = pinxel::test::MakeTempFolder("settings") + "/pinxel.ini"; }
+  void WriteFile(const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  QByteArray FileContent() const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QString path;
+};
+
+TEST_F(Store, NoFileGivesTheDefaultsAndIsNotCreatedByReading) {
+  SettingsStore store(path);
+  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), 0);
+  EXPECT_FALSE(store.ReadBool("MAIN", "notisk", false));
+  EXPECT_TRUE(store.ReadBool("MAIN", "notisk", true));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(store.Path(), path);
+}
+
+TEST_F(Store, ReadsTheFileAnewEveryTime) {
+  SettingsStore store(path);
+  WriteFile("[MAIN]\nMIDIPort=0x1\nnotisk=2\n");
+  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), 1);
+  EXPECT_TRUE(store.ReadBool("MAIN", "notisk", false));  // any non-zero value is set
+  WriteFile("[MAIN]\nMIDIPort=$1\nnotisk=yes\n");
+  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), 1);
+  EXPECT_FALSE(store.ReadBool("MAIN", "notisk", false));  // not an integer: the default
+  WriteFile("[MAIN]\nnotisk=0\n");
+  EXPECT_FALSE(store.ReadBool("MAIN", "notisk", true));
+  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 4), 4);
+}
+
+TEST_F(Store, WritesAtOnceKeepingTheRestOfTheFile) {
+  SettingsStore store(path);
+  store.WriteInteger("MAIN", "MIDIPort", 0);
+  store.WriteBool("MAIN", "notisk", true);
+  EXPECT_EQ(FileContent(), "[MAIN]\nMIDIPort=0\nnotisk=1\n");
+  WriteFile("# parent's note\n[MAIN]\nnotisk=1\n[Extra]\nkeep=me\n");
+  store.WriteBool("MAIN", "notisk", false);
+  store.WriteInteger("MAIN", "MIDIPort", -3);
+  EXPECT_EQ(FileContent(), "# parent's note\n[MAIN]\nnotisk=0\nMIDIPort=-3\n[Extra]\nkeep=me\n");
+  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), -3);
+}
+
+TEST_F(Store, RefusedWriteNamesTheFile) {
+  // The settings file's folder is missing, or the "file" is a folder.
+  const QString folderPath = QFileInfo(path).path() + "/folder.ini";
+  QDir().mkpath(folderPath);
+  for (const QString& target : {QFileInfo(path).path() + "/missing/pinxel.ini", folderPath}) {
+    SettingsStore store(target);
+    try {
+      store.WriteBool("MAIN", "notisk", true);
+      ADD_FAILURE() << "expected an error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + target.toStdString());
+    }
+  }
+}
+
+TEST(ProgramSettings, TheOneStoreLivesInTheProgramDataFolder) {
+  // Set up on first use; other tests may move XDG_DATA_HOME afterwards, so compare the form.
+  const QString name = ProgramName();
+  EXPECT_TRUE(Settings().Path().endsWith("/" + name + "/" + name + ".ini")) << Settings().Path().toStdString();
+  EXPECT_EQ(&Settings(), &Settings());
+  EXPECT_TRUE(QFileInfo(QFileInfo(Settings().Path()).path()).isDir());
+}
+
+}  // namespace
