@@ -25,6 +25,19 @@ LEAD, VOICE2, VOICE3, CHORDS, PAD, BASS, DRUMS = 0, 1, 2, 3, 4, 5, 9
 KICK, SIDE_STICK, CLOSED_HAT, SHAKER, TRIANGLE = 36, 37, 42, 70, 81
 LOW_TOM, MID_TOM, HIGH_TOM = 45, 47, 50
 
+# How loud each program comes out of Debian's General MIDI soundfont (TimGM6mb) against
+# the flute, in dB, as measured by calibrate_programs.py. Every instrument change is
+# evened out with it, so a xylophone verse is as audible as a flute verse.
+PROGRAM_LEVEL_DB = {
+    0: -7.1, 8: -6.8, 9: -11.1, 10: -5.0, 11: -0.6, 12: -8.4, 13: -11.7, 21: -2.1,
+    22: -1.2, 56: -2.2, 68: +0.4, 71: -0.9, 72: -0.9, 73: +0.0, 74: -1.2, 75: -2.5,
+    79: +2.1, 24: -2.7, 25: -6.1, 45: -5.8, 46: +1.1, 48: +10.5, 32: -1.3, 33: -1.4,
+    58: -4.1,
+}
+# Expression (CC 11) for an instrument of the flute's level; leaves room to lift
+# quieter ones. Both expression and velocity act as about 40*log10(value/127) dB.
+BASE_EXPRESSION = 100
+
 
 @dataclass
 class Style:
@@ -61,6 +74,7 @@ class Score:
         self.events = {}         # channel -> list of (tick, order, message)
         self.tempo_events = []   # (tick, microseconds per beat)
         self.rng = random.Random(zlib.crc32(seed_text.encode()))
+        self.velocity_gain = {}  # channel -> factor from the current program's level
 
     def _add(self, channel, beat, order, msg):
         self.events.setdefault(channel, []).append((int(beat * TPQ), order, msg))
@@ -72,10 +86,19 @@ class Score:
     def program(self, channel, beat, program):
         self._add(channel, beat, 0, mido.Message("program_change", channel=channel,
                                                  program=program))
+        if channel == DRUMS:
+            return
+        # Lift quiet instruments and lower loud ones: expression first, and what is
+        # left above full expression through the note velocities.
+        factor = 10 ** (-PROGRAM_LEVEL_DB.get(program, 0.0) / 40)
+        expression = BASE_EXPRESSION * factor
+        self.control(channel, beat, 11, min(127, round(expression)))
+        self.velocity_gain[channel] = max(1.0, expression / 127)
 
     def note(self, channel, beat, pitch, length, velocity):
         # A little seeded unevenness in loudness keeps the parts from sounding mechanical.
-        v = max(1, min(127, int(velocity + self.rng.randint(-3, 3))))
+        velocity *= self.velocity_gain.get(channel, 1.0)
+        v = max(1, min(127, round(velocity + self.rng.randint(-3, 3))))
         self._add(channel, beat, 2, mido.Message("note_on", channel=channel, note=pitch,
                                                  velocity=v))
         self._add(channel, beat + length, 1, mido.Message("note_off", channel=channel,
@@ -173,20 +196,19 @@ class Arranger:
         s = self.style
         # channel: (program, volume, pan, reverb)
         setup = {
-            LEAD: (s.intro_program, 100, 64, 50),
-            VOICE2: (s.voice_programs[0], 72, 84, 50),
-            VOICE3: (s.voice_programs[1], 72, 44, 50),
-            CHORDS: (s.chord_program, 70, 48, 40),
-            PAD: (s.pad_program, 52, 80, 60),
-            BASS: (s.bass_program, 92, 64, 20),
-            DRUMS: (0, 80, 64, 30),
+            LEAD: (s.intro_program, 118, 64, 50),
+            VOICE2: (s.voice_programs[0], 86, 84, 50),
+            VOICE3: (s.voice_programs[1], 86, 44, 50),
+            CHORDS: (s.chord_program, 84, 48, 40),
+            PAD: (s.pad_program, 96, 80, 60),
+            BASS: (s.bass_program, 108, 64, 20),
+            DRUMS: (0, 96, 64, 30),
         }
         for ch, (prog, vol, pan, rev) in setup.items():
             score.control(ch, 0, 121, 0)                       # reset controllers
             score.program(ch, 0, prog)
             score.control(ch, 0, 7, min(127, int(vol * s.volume)))
             score.control(ch, 0, 10, pan)
-            score.control(ch, 0, 11, 127)
             score.control(ch, 0, 91, rev)
             score.control(ch, 0, 93, 10)
 

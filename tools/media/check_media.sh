@@ -4,7 +4,7 @@
 # peak and RMS level of every clip, name and rendered song are read with sox.
 # Prints a Markdown table and exits 1 when something is out of range:
 #   clips 0.05-1 s, names 0.4-1.5 s, songs 60-120 s; every peak below 0 dBFS;
-#   every MIDI file parses with mido.
+#   every MIDI file passes check_midi.py (parses, several tracks, drums, no stuck notes).
 #
 # Usage: check_media.sh [MEDIA_FOLDER]   (default: Media beside the repository root)
 set -eu
@@ -38,8 +38,8 @@ for f in "$media"/barva*.wav; do
 done
 for f in "$media"/*.mid; do
   name=$(basename "$f")
-  if ! /usr/bin/python3 -c 'import sys, mido; mido.MidiFile(sys.argv[1])' "$f"; then
-    printf '| %s | does not parse | | |\n' "$name"; fail=1; continue
+  if ! verdict=$(/usr/bin/python3 -B "$here/check_midi.py" "$f"); then
+    printf '| %s | %s | | |\n' "$name" "$verdict"; fail=1; continue
   fi
   fluidsynth -ni -q -F "$work/song.wav" -r 44100 "$soundfont" "$f" >/dev/null 2>&1
   measure "$work/song.wav" "$name (rendered)" 60 120
