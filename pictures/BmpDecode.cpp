@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstring>
 #include <stdexcept>
 
@@ -55,19 +57,62 @@ void Convert32(const uchar* src, quint32* dst, int width) {
   }
 }
 
-// Plain 24-bit pixels, or 32-bit pixels laid out as blue, green, red, unused.
-bool IsFastCase(const BmpLayout& layout, const char* data, qint64 infoSize) {
-  if (layout.compression == kBiRgb) return layout.bitCount == 24 || layout.bitCount == 32;
-  if (layout.compression != kBiBitfields || layout.bitCount != 32) return false;
-  // The masks follow a 40-byte information header, or lie inside a larger one.
-  const char* masks = data + kFileHeaderSize + 40;
-  if (infoSize < 52 && layout.pixelOffset < kFileHeaderSize + 40 + 12) return false;
-  return U32(masks) == 0x00ff0000u && U32(masks + 4) == 0x0000ff00u && U32(masks + 8) == 0x000000ffu;
+// One colour channel of a 16- or 32-bit pixel, scaled to 0..255 so that the channel's
+// largest value is full intensity (a 5-bit 31 is 255, not 248).
+struct Channel {
+  quint32 mask = 0;
+  int shift = 0;
+  int dropBits = 0;  // channels wider than 8 bits keep their top 8
+  std::array<uchar, 256> scale{};
+
+  explicit Channel(quint32 channelMask) : mask(channelMask) {
+    if (mask == 0) return;
+    while (!((mask >> shift) & 1)) ++shift;
+    int width = 0;
+    while (width < 32 - shift && ((mask >> (shift + width)) & 1)) ++width;
+    if (width > 8) dropBits = width - 8, width = 8;
+    const int max = (1 << width) - 1;
+    for (int v = 0; v <= max; ++v) scale[v] = uchar((v * 255 + max / 2) / max);
+  }
+  quint32 operator()(quint32 pixel) const {
+    return mask ? scale[((pixel & mask) >> shift >> dropBits) & 0xff] : 0;
+  }
+};
+
+struct Masks {
+  quint32 red, green, blue;
+};
+
+// The colour masks of a 16- or 32-bit image: the defaults of uncompressed files, or the
+// bit fields stored after a 40-byte information header (or inside a larger one).
+std::optional<Masks> ReadMasks(const BmpLayout& layout, const char* data, qint64 infoSize) {
+  if (layout.compression == kBiRgb) {
+    if (layout.bitCount == 16) return Masks{0x7c00, 0x03e0, 0x001f};
+    return Masks{0x00ff0000, 0x0000ff00, 0x000000ff};
+  }
+  const qint64 masksAt = kFileHeaderSize + 40;
+  if (infoSize < 52 && layout.pixelOffset < masksAt + 12) return std::nullopt;
+  const char* masks = data + masksAt;
+  return Masks{U32(masks), U32(masks + 4), U32(masks + 8)};
 }
 
-QImage DecodeDirect(const BmpLayout& layout, const char* data) {
+void ConvertMasked(const uchar* src, quint32* dst, int width, int bytes, const Channel& r, const Channel& g,
+                   const Channel& b) {
+  for (int x = 0; x < width; ++x, src += bytes) {
+    quint32 pixel = src[0] | quint32(src[1]) << 8;
+    if (bytes == 4) pixel |= quint32(src[2]) << 16 | quint32(src[3]) << 24;
+    dst[x] = 0xff000000u | r(pixel) << 16 | g(pixel) << 8 | b(pixel);
+  }
+}
+
+// Uncompressed 16-, 24- and 32-bit pixels, converted here: far faster than a general
+// reader, and with exact channel scaling. Alpha means nothing on a colouring page.
+QImage DecodeDirect(const BmpLayout& layout, const char* data, const Masks& masks) {
   QImage image(layout.width, layout.height, QImage::Format_RGB32);
   if (image.isNull()) Fail("Not enough memory for the bitmap image.");
+  const bool plain32 = layout.bitCount == 32 && masks.red == 0x00ff0000 && masks.green == 0x0000ff00 &&
+                       masks.blue == 0x000000ff;
+  const Channel red(masks.red), green(masks.green), blue(masks.blue);
   const auto* pixels = reinterpret_cast<const uchar*>(data + layout.pixelOffset);
   for (int y = 0; y < layout.height; ++y) {
     const int row = layout.topDown ? y : layout.height - 1 - y;
@@ -75,8 +120,10 @@ QImage DecodeDirect(const BmpLayout& layout, const char* data) {
     auto* dst = reinterpret_cast<quint32*>(image.scanLine(y));
     if (layout.bitCount == 24)
       Convert24(src, dst, layout.width);
-    else
+    else if (plain32)
       Convert32(src, dst, layout.width);
+    else
+      ConvertMasked(src, dst, layout.width, layout.bitCount / 8, red, green, blue);
   }
   return image;
 }
@@ -144,16 +191,15 @@ QImage DecodeBmp(const char* data, qsizetype size) {
   if (layout.uncompressed()) {
     if (layout.pixelOffset > size || size - layout.pixelOffset < layout.pixelDataMax)
       Fail("Bitmap image is incomplete.");
-    if (layout.pixelOffset >= kFileHeaderSize + infoSize && IsFastCase(layout, data, infoSize))
-      return DecodeDirect(layout, data);
+    if (layout.bitCount >= 16 && layout.pixelOffset >= kFileHeaderSize + infoSize)
+      if (const auto masks = ReadMasks(layout, data, infoSize)) return DecodeDirect(layout, data, *masks);
   } else if (layout.pixelOffset >= size) {
     Fail("Bitmap image is incomplete.");
   }
   const QImage decoded = QImage::fromData(QByteArray::fromRawData(data, size), "BMP");
   if (decoded.isNull()) Fail("Bitmap image is not valid.");
   if (decoded.format() == QImage::Format_RGB32) return decoded;
-  // Transparency means nothing on a colouring page: drop it instead of blending onto black.
-  QImage opaque = decoded.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
-  if (opaque.isNull()) Fail("Not enough memory for the bitmap image.");
-  return opaque;
+  QImage converted = decoded.convertToFormat(QImage::Format_RGB32);
+  if (converted.isNull()) Fail("Not enough memory for the bitmap image.");
+  return converted;
 }

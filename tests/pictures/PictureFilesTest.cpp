@@ -1,0 +1,272 @@
+#include "pictures/Bmp.h"
+#include "pictures/PictureFiles.h"
+#include "tests/pictures/PictureTestData.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <stdexcept>
+#include <string>
+
+using namespace pinxel::test;
+
+namespace {
+std::string LoadError(const QString& path, QImage& bitmap, PictureHeader& header, QByteArray& loadStream,
+                      bool prefer = true) {
+  try {
+    LoadPicture(bitmap, path, prefer, header, loadStream);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "(loaded)";
+}
+
+std::string HeaderError(const QByteArray& bytes, PictureHeader& header) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  try {
+    ReadPictureHeader(buffer, header);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  QString folder = MakeTempFolder("picture-files");
+  QString picture = folder + "/Kočka.pinx";
+  QString state = folder + "/Kočka.pinxv";
+  QImage drawing = TestImage(37, 23);
+  QImage coloured = TestImage(19, 11).mirrored();
+  std::mt19937 random{2024};
+  QImage bitmap;
+  PictureHeader header;
+  QByteArray loadStream;
+};
+}  // namespace
+
+TEST(ColouringStateName, ReplacesOnlyTheFileNamesExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/data/Kočka.pinx", "/data/Kočka.pinxv"}, {"/data/Hasičské auto.PINX", "/data/Hasičské auto.pinxv"},
+      {"/data/a.b.pinx", "/data/a.b.pinxv"},     {"/data.old/picture", "/data.old/picture.pinxv"},
+      {"picture", "picture.pinxv"},              {"/data/.pinx", "/data/.pinxv"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(ColouringStateFileName(QString::fromUtf8(in)), QString::fromUtf8(out));
+}
+
+TEST(PictureHeaderRead, SignatureFirstThenVersion) {
+  const struct {
+    const char* signature;
+    int32_t version;
+    const char* error;
+  } cases[] = {{"PNXV", 0, ""},
+               {"PNXV", 1, ""},
+               {"PNXV", -1, ""},
+               {"PNXV", INT32_MIN, ""},
+               {"PNXV", 2, "Wrong file version!"},
+               {"PNXV", INT32_MAX, "Wrong file version!"},
+               {"PNXW", 1, "Wrong file type!"},
+               {"pnxv", 1, "Wrong file type!"},
+               {"XXXX", 2, "Wrong file type!"}};
+  for (const auto& c : cases) {
+    PictureHeader written = MakeHeader(c.version, 3, 259);
+    std::copy_n(c.signature, 4, written.Signature.begin());
+    PictureHeader read;
+    EXPECT_EQ(HeaderError(written.ToBytes(), read), c.error) << c.signature << " " << c.version;
+    // The rejected header is kept as read.
+    EXPECT_EQ(read.ToBytes(), written.ToBytes());
+  }
+}
+
+TEST(PictureHeaderRead, ShortInputIsAWrongTypeNeverAnOlderHeader) {
+  const QByteArray valid = MakeHeader(1, 7, 3).ToBytes();
+  for (int length : {0, 4, 119}) {
+    PictureHeader header = MakeHeader(1, 7, 0x55);
+    EXPECT_EQ(HeaderError(valid.left(length), header), "Wrong file type!") << length;
+    // What was read, then zeros: nothing of the earlier header.
+    EXPECT_EQ(header.ToBytes(), valid.left(length) + QByteArray(120 - length, '\0')) << length;
+  }
+}
+
+TEST_F(PictureFiles, PictureFileLoadsWithItsHeaderAndDecompressedStream) {
+  WriteBytes(picture, PictureFileBytes(drawing, MakeHeader(0, 6, 4)));
+  LoadPicture(bitmap, picture, true, header, loadStream);
+  EXPECT_EQ(bitmap.format(), QImage::Format_RGB32);
+  EXPECT_EQ(bitmap, drawing);
+  // Edition and kind do not matter when a picture is asked for by name.
+  EXPECT_EQ(header.Edition, 6u);
+  EXPECT_EQ(header.PictureKind, 4u);
+  EXPECT_EQ(loadStream, EncodeBmp24(drawing));
+}
+
+TEST_F(PictureFiles, CommittedFixturesStillLoad) {
+  const QImage expected(DataPath("pictures/small.png"));
+  ASSERT_EQ(expected.pixel(3, 5), qRgb(255, 0, 0));
+  ASSERT_FALSE(expected.isNull());
+  LoadPicture(bitmap, DataPath("pictures/small.pinx"), false, header, loadStream);
+  QImage pixels = expected.convertToFormat(QImage::Format_RGB32);
+  pixels.setColorSpace({});  // BMP pixels carry no colour space
+  EXPECT_EQ(bitmap, pixels);
+  EXPECT_EQ(header.PictureKind, 3u);
+  // A colouring-state file written by an earlier build, with 8-bit pixels inside.
+  QFile::copy(DataPath("pictures/small.pinx"), picture);
+  QFile::copy(DataPath("pictures/small-8bit.pinxv"), state);
+  LoadPicture(bitmap, picture, true, header, loadStream);
+  EXPECT_EQ(bitmap.size(), QSize(9, 7));
+  EXPECT_EQ(bitmap.format(), QImage::Format_RGB32);
+  EXPECT_EQ(bitmap.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(bitmap.pixel(4, 3), qRgb(255, 0, 0));
+  EXPECT_EQ(header.PictureKind, 0u);
+}
+
+TEST_F(PictureFiles, RejectedHeaderLeavesBitmapAndEmptiesTheStream) {
+  const QImage before = TestImage(4, 4);
+  for (const auto& [version, signature, message] :
+       {std::tuple(1, "XNXV", "Wrong file type!"), std::tuple(2, "PNXV", "Wrong file version!")}) {
+    PictureHeader bad = MakeHeader(version, 7, 1);
+    std::copy_n(signature, 4, bad.Signature.begin());
+    WriteBytes(picture, PictureFileBytes(drawing, bad));
+    bitmap = before;
+    loadStream = "left over";
+    EXPECT_EQ(LoadError(picture, bitmap, header, loadStream), message);
+    EXPECT_EQ(bitmap, before);
+    EXPECT_EQ(header.ToBytes(), bad.ToBytes());
+    EXPECT_TRUE(loadStream.isEmpty());
+  }
+  WriteBytes(picture, "PNXV");
+  EXPECT_EQ(LoadError(picture, bitmap, header, loadStream), "Wrong file type!");
+}
+
+TEST_F(PictureFiles, CutOrDamagedStreamFailsInTheBitmapReader) {
+  const QByteArray whole = PictureFileBytes(drawing);
+  const QImage before = TestImage(4, 4);
+  for (int keep : {130, int(whole.size()) / 2, int(whole.size()) - 1}) {
+    WriteBytes(picture, whole.left(keep));
+    bitmap = before;
+    const std::string error = LoadError(picture, bitmap, header, loadStream);
+    EXPECT_NE(error.find("Bitmap image"), std::string::npos) << keep << ": " << error;
+    EXPECT_EQ(bitmap, before);
+  }
+  // A stream that inflates far beyond what its BMP header describes is cut off early.
+  QByteArray hostile = MakeHeader().ToBytes();
+  const QByteArray bmp = EncodeBmp24(TestImage(2, 2));
+  hostile += CompressedBlockStreamOf(bmp + QByteArray(200000, '\0'));
+  WriteBytes(picture, hostile);
+  LoadPicture(bitmap, picture, false, header, loadStream);
+  EXPECT_EQ(bitmap, TestImage(2, 2));
+  EXPECT_LT(loadStream.size(), 8192);
+}
+
+TEST_F(PictureFiles, MissingPictureGivesTheFileError) {
+  const std::string error = LoadError(folder + "/none.pinx", bitmap, header, loadStream);
+  EXPECT_NE(error.find("none.pinx"), std::string::npos) << error;
+}
+
+TEST_F(PictureFiles, ColouringStateIsPreferredAndReplacesThePictureFile) {
+  WriteBytes(picture, PictureFileBytes(drawing, MakeHeader(1, 7, 3)));
+  WriteColouringStateFile(state, coloured, random);
+  LoadPicture(bitmap, picture, true, header, loadStream);
+  EXPECT_EQ(bitmap, coloured);
+  EXPECT_EQ(header.PictureKind, 0u);
+  EXPECT_EQ(loadStream.left(122), PictureHeader::ForColouringState().ToBytes() + "BM");
+  // Not preferred: the picture file, although a colouring-state file exists.
+  LoadPicture(bitmap, picture, false, header, loadStream);
+  EXPECT_EQ(bitmap, drawing);
+  EXPECT_EQ(header.PictureKind, 3u);
+  // The picture file is not opened at all when the state is read.
+  QFile::remove(picture);
+  LoadPicture(bitmap, picture, true, header, loadStream);
+  EXPECT_EQ(bitmap, coloured);
+}
+
+TEST_F(PictureFiles, FolderNamedLikeTheStateFileDoesNotCount) {
+  WriteBytes(picture, PictureFileBytes(drawing));
+  QDir().mkdir(state);
+  LoadPicture(bitmap, picture, true, header, loadStream);
+  EXPECT_EQ(bitmap, drawing);
+}
+
+TEST_F(PictureFiles, StateFileBytesAreHeaderStampAndTheRestOfA24BitBmp) {
+  std::mt19937 copy = random;
+  const int expectedStamp = std::uniform_int_distribution<int>(0, 65534)(copy);
+  WriteColouringStateFile(state, coloured, random);
+  const QByteArray bytes = ReadBytes(state);
+  const QByteArray bmp = EncodeBmp24(coloured);
+  EXPECT_EQ(bytes.left(120), PictureHeader::ForColouringState().ToBytes());
+  EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 120), expectedStamp);
+  EXPECT_EQ(bytes.mid(122), bmp.mid(2));
+  EXPECT_EQ(random, copy) << "exactly one number is drawn";
+
+  // Whatever stands in place of "BM" loads.
+  QByteArray stamped = bytes;
+  stamped[120] = '\xff';
+  stamped[121] = '\xff';
+  WriteBytes(state, stamped);
+  WriteBytes(picture, PictureFileBytes(drawing));
+  LoadPicture(bitmap, picture, true, header, loadStream);
+  EXPECT_EQ(bitmap, coloured);
+}
+
+TEST_F(PictureFiles, BrokenStateFileFailsWithoutFallingBackToThePicture) {
+  WriteBytes(picture, PictureFileBytes(drawing));
+  WriteColouringStateFile(state, coloured, random);
+  const QByteArray good = ReadBytes(state);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* words;
+  } cases[] = {
+      {"short", good.left(119), "Wrong file type!"},
+      {"header only", good.left(120), "Bitmap image"},
+      {"cut pixels", good.chopped(1), "incomplete"},
+      {"absurd size", [&] {
+         QByteArray b = good;
+         qToLittleEndian<qint32>(1 << 30, b.data() + 122 + 16);  // width
+         return b;
+       }(), "too large"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(state, c.bytes);
+    bitmap = TestImage(3, 3);
+    const std::string error = LoadError(picture, bitmap, header, loadStream);
+    EXPECT_NE(error.find(c.words), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(bitmap, TestImage(3, 3)) << c.name;
+    const qsizetype held = c.bytes.size() < 120 ? c.bytes.size() : std::max<qsizetype>(c.bytes.size(), 122);
+    EXPECT_EQ(loadStream.size(), held) << c.name << ": holds the file";
+  }
+}
+
+TEST_F(PictureFiles, FailedWriteKeepsTheOldFile) {
+  WriteColouringStateFile(state, coloured, random);
+  const QByteArray old = ReadBytes(state);
+  EXPECT_THROW(WriteColouringStateFile(state, QImage(), random), std::runtime_error);
+  EXPECT_EQ(ReadBytes(state), old);
+
+  // A name whose folder is a regular file cannot be created; the text names the file.
+  const QString impossible = state + "/inside.pinxv";
+  try {
+    WriteColouringStateFile(impossible, coloured, random);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(impossible.toStdString()), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadBytes(state), old);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Kočka.pinxv"}) << "no temporary file left";
+}
+
+TEST_F(PictureFiles, ReadOnlyFolderKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  WriteColouringStateFile(state, coloured, random);
+  const QByteArray old = ReadBytes(state);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  EXPECT_THROW(WriteColouringStateFile(state, drawing, random), std::runtime_error);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(ReadBytes(state), old);
+}
