@@ -1,0 +1,107 @@
+#include "tests/sound/SoundFixtures.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <QtEndian>
+#include <cmath>
+#include <stdexcept>
+
+namespace soundtest {
+namespace {
+
+void Append32(QByteArray& out, quint32 value) {
+  char bytes[4];
+  qToLittleEndian(value, bytes);
+  out.append(bytes, 4);
+}
+void Append16(QByteArray& out, quint16 value) {
+  char bytes[2];
+  qToLittleEndian(value, bytes);
+  out.append(bytes, 2);
+}
+void AppendBig32(QByteArray& out, quint32 value) {
+  char bytes[4];
+  qToBigEndian(value, bytes);
+  out.append(bytes, 4);
+}
+void AppendBig16(QByteArray& out, quint16 value) {
+  char bytes[2];
+  qToBigEndian(value, bytes);
+  out.append(bytes, 2);
+}
+void AppendVlq(QByteArray& out, quint32 value) {
+  QByteArray reversed;
+  reversed.append(char(value & 0x7f));
+  while (value >>= 7) reversed.append(char(0x80 | (value & 0x7f)));
+  for (auto i = reversed.size(); i > 0; --i) out.append(reversed[i - 1]);
+}
+
+}  // namespace
+
+QByteArray MakeWav(int milliseconds, int sampleRate, int amplitude) {
+  const int frames = sampleRate * milliseconds / 1000;
+  QByteArray data;
+  for (int i = 0; i < frames; ++i) {
+    const double phase = 2.0 * M_PI * 440.0 * i / sampleRate;
+    Append16(data, static_cast<quint16>(static_cast<qint16>(amplitude * std::sin(phase))));
+  }
+  QByteArray wav("RIFF");
+  Append32(wav, 36 + static_cast<quint32>(data.size()));
+  wav.append("WAVEfmt ");
+  Append32(wav, 16);
+  Append16(wav, 1);  // PCM
+  Append16(wav, 1);  // mono
+  Append32(wav, static_cast<quint32>(sampleRate));
+  Append32(wav, static_cast<quint32>(sampleRate * 2));
+  Append16(wav, 2);
+  Append16(wav, 16);
+  wav.append("data");
+  Append32(wav, static_cast<quint32>(data.size()));
+  return wav + data;
+}
+
+QByteArray MakeSong(double seconds) {
+  constexpr int ticksPerBeat = 480;
+  const int beats = std::max(1, static_cast<int>(seconds * 2));
+  QByteArray track;
+  AppendVlq(track, 0);
+  track.append("\xff\x51\x03\x07\xa1\x20", 6);  // 500000 us a quarter: 120 bpm
+  AppendVlq(track, 0);
+  track.append("\xc0\x00", 2);  // piano
+  for (int beat = 0; beat < beats; ++beat) {
+    AppendVlq(track, 0);
+    track.append("\x90\x3c\x50", 3);
+    AppendVlq(track, ticksPerBeat);
+    track.append("\x80\x3c\x00", 3);
+  }
+  AppendVlq(track, 0);
+  track.append("\xff\x2f\x00", 3);
+  QByteArray song("MThd");
+  AppendBig32(song, 6);
+  AppendBig16(song, 0);
+  AppendBig16(song, 1);
+  AppendBig16(song, ticksPerBeat);
+  song.append("MTrk");
+  AppendBig32(song, static_cast<quint32>(track.size()));
+  return song + track;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    throw std::runtime_error("cannot write test file " + path.toStdString());
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+  QDeadlineTimer deadline(milliseconds);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+}  // namespace soundtest

@@ -1,0 +1,215 @@
+#include "sound/BackgroundMusic.h"
+#include "sound/MediaFolder.h"
+#include "sound/MidiDevices.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace soundtest;
+
+namespace {
+
+// A program folder with songs of the given lengths (seconds) in its Media folder.
+QString ProgramWithSongs(const std::vector<std::pair<QString, double>>& songs) {
+  const QString program = pinxel::test::MakeTempFolder("music");
+  QDir(program).mkdir("Media");
+  for (const auto& [name, seconds] : songs) WriteFile(program + "/Media/" + name, MakeSong(seconds));
+  return program;
+}
+
+QString Name(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Most tests run without a soundfont: the songs then run their course in silence, and
+// every command behaves exactly as with one.
+class Music : public ::testing::Test {
+ protected:
+  std::unique_ptr<BackgroundMusic> Make(const QString& program, const QString& soundFont = {}) {
+    auto music = std::make_unique<BackgroundMusic>(program, random_, nullptr, soundFont);
+    music->WaitUntilReady();
+    return music;
+  }
+  std::mt19937 random_{11};
+};
+
+}  // namespace
+
+TEST_F(Music, StartsARandomSongButNeverTheLastListed) {
+  const QString program = ProgramWithSongs({{"A.mid", 30}, {"B.mid", 30}, {"C.mid", 30}});
+  const QStringList listed = ListMatchingEntries(program + "/Media", "*.mid");
+  for (int i = 0; i < 6; ++i) {
+    auto music = Make(program);
+    music->StartFirstSong();
+    EXPECT_TRUE(music->MusicOn());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_NE(Name(music->CurrentSong()), listed[2]);
+    EXPECT_TRUE(music->LastError().isEmpty());
+  }
+}
+
+TEST_F(Music, FirstSongWaitsForTheSoundFontWithoutBlocking) {
+  if (!QFile::exists(BackgroundMusic::DefaultSoundFontPath())) GTEST_SKIP() << "no General MIDI soundfont";
+  const QString program = ProgramWithSongs({{"A.mid", 30}});
+  BackgroundMusic music(program, random_);
+  music.StartFirstSong();
+  EXPECT_TRUE(music.MusicOn());
+  EXPECT_TRUE(WaitFor([&] { return music.IsPlaying(); }, 10000));
+  EXPECT_EQ(Name(music.CurrentSong()), "A.mid");
+  EXPECT_TRUE(WaitFor([&] { return music.CurrentTick() > 100; }, 5000));
+}
+
+TEST_F(Music, TwoPressesOfTheMusicButtonContinueWhereItStopped) {
+  auto music = Make(ProgramWithSongs({{"A.mid", 30}, {"B.mid", 30}}));
+  music->StartFirstSong();
+  const QString song = music->CurrentSong();
+  ASSERT_TRUE(WaitFor([&] { return music->CurrentTick() > 200; }, 5000));
+
+  EXPECT_FALSE(music->ToggleMusic());
+  EXPECT_FALSE(music->IsPlaying());
+  const int halted = music->CurrentTick();
+  QThread::msleep(300);
+  EXPECT_EQ(music->CurrentTick(), halted);
+
+  EXPECT_TRUE(music->ToggleMusic());
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(music->CurrentSong(), song);
+  ASSERT_TRUE(WaitFor([&] { return music->CurrentTick() > halted + 50; }, 5000));
+  // Continued, not restarted: about 300 ms after the halt, not from the start.
+  EXPECT_LT(music->CurrentTick(), halted + 2000);
+}
+
+TEST_F(Music, NextSongStepsThroughTheListingAndSwitchesTheMusicOn) {
+  const QString program = ProgramWithSongs({{"A.mid", 30}, {"B.mid", 30}, {"C.mid", 30}});
+  const QStringList listed = ListMatchingEntries(program + "/Media", "*.mid");
+  auto music = Make(program);
+  music->StartFirstSong();
+  music->StartSong(program + "/Media/" + listed[0]);
+  EXPECT_FALSE(music->ToggleMusic());
+  music->NextSong();  // while off
+  EXPECT_TRUE(music->MusicOn());
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(Name(music->CurrentSong()), listed[1]);
+  EXPECT_TRUE(WaitFor([&] { return music->CurrentTick() > 50; }, 5000));
+  music->NextSong();
+  EXPECT_EQ(Name(music->CurrentSong()), listed[2]);
+  music->NextSong();
+  EXPECT_EQ(Name(music->CurrentSong()), listed[0]);
+  // The music button goes on from the music being on.
+  EXPECT_FALSE(music->ToggleMusic());
+  EXPECT_TRUE(music->ToggleMusic());
+}
+
+TEST_F(Music, VolumeMovesOnlyWhilePlayingAndStaysWithinLimits) {
+  auto music = Make(ProgramWithSongs({{"A.mid", 30}}));
+  music->ChangeMusicVolume(-5);  // nothing plays yet
+  EXPECT_EQ(music->MusicVolume(), 255);
+  music->StartFirstSong();
+  music->ChangeMusicVolume(5);
+  EXPECT_EQ(music->MusicVolume(), 255);
+  music->ChangeMusicVolume(-3);
+  EXPECT_EQ(music->MusicVolume(), 252);
+  music->ChangeMusicVolume(5);
+  EXPECT_EQ(music->MusicVolume(), 255);
+  music->ChangeMusicVolume(-300);
+  EXPECT_EQ(music->MusicVolume(), 0);
+  music->ChangeMusicVolume(-5);
+  EXPECT_EQ(music->MusicVolume(), 0);
+  music->ChangeMusicVolume(10);
+  ASSERT_EQ(music->MusicVolume(), 10);
+  music->ToggleMusic();  // off
+  music->ChangeMusicVolume(5);
+  EXPECT_EQ(music->MusicVolume(), 10);
+}
+
+TEST_F(Music, TheEndOfASongIsHandledOnTheUserInterfaceThread) {
+  auto music = Make(ProgramWithSongs({{"short.mid", 0.5}}));
+  std::vector<QThread*> threads;
+  QObject::connect(music.get(), &BackgroundMusic::SongStarted,
+                   [&threads](const QString&) { threads.push_back(QThread::currentThread()); });
+  music->StartFirstSong();
+  // The one song is played again each time it ends.
+  ASSERT_TRUE(WaitFor([&] { return threads.size() >= 3; }, 10000));
+  for (QThread* thread : threads) EXPECT_EQ(thread, QCoreApplication::instance()->thread());
+  EXPECT_TRUE(music->MusicOn());
+  EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST_F(Music, NoSongFollowsAfterTheMusicIsSwitchedOffOrShutDown) {
+  for (const bool shutdown : {false, true}) {
+    SCOPED_TRACE(shutdown);
+    auto music = Make(ProgramWithSongs({{"short.mid", 0.5}}));
+    int started = 0;
+    QObject::connect(music.get(), &BackgroundMusic::SongStarted, [&started](const QString&) { ++started; });
+    music->StartFirstSong();
+    ASSERT_EQ(started, 1);
+    if (shutdown) {
+      music->Shutdown();
+    } else {
+      music->ToggleMusic();
+    }
+    QThread::msleep(1200);  // well past the song's end
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(music->MusicOn());
+    EXPECT_FALSE(music->IsPlaying());
+  }
+}
+
+TEST_F(Music, StartUpFailuresAreSilentAndTheNextSongButtonReportsThem) {
+  const QString broken = ProgramWithSongs({});
+  WriteFile(broken + "/Media/broken.mid", "MThd but nothing else");
+  const struct {
+    const char* what;
+    QString program;
+    int port;
+    const char* inMessage;
+  } cases[] = {
+      {"no song", ProgramWithSongs({}), 0, "*.mid"},
+      {"broken song", broken, 0, "broken.mid"},
+      {"port that can't be opened", ProgramWithSongs({{"A.mid", 30}}), 1, "MIDI"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto music = Make(c.program);
+    music->SetOutputPort(c.port);
+    music->StartFirstSong();
+    EXPECT_TRUE(music->MusicOn());
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_TRUE(music->LastError().contains(c.inMessage)) << music->LastError().toStdString();
+    try {
+      music->NextSong();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_TRUE(QString::fromUtf8(error.what()).contains(c.inMessage)) << error.what();
+    }
+    EXPECT_TRUE(music->MusicOn());
+    EXPECT_FALSE(music->IsPlaying());
+  }
+}
+
+TEST_F(Music, ABrokenSongIsSkippedByTheNextSongButton) {
+  const QString program = ProgramWithSongs({{"A.mid", 30}, {"B.mid", 30}, {"C.mid", 30}});
+  const QStringList listed = ListMatchingEntries(program + "/Media", "*.mid");
+  WriteFile(program + "/Media/" + listed[1], "garbage");
+  auto music = Make(program);
+  music->StartSong(program + "/Media/" + listed[0]);
+  EXPECT_THROW(music->NextSong(), std::runtime_error);
+  EXPECT_FALSE(music->IsPlaying());
+  music->NextSong();
+  EXPECT_EQ(Name(music->CurrentSong()), listed[2]);
+  EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST(MidiDevices, TheBuiltInSynthesizerIsAlwaysFirst) {
+  const QStringList devices = MidiOutputDevices();
+  ASSERT_FALSE(devices.isEmpty());
+  EXPECT_EQ(devices[0], BuiltInSynthesizerName());
+  if (!QFile::exists("/dev/snd/seq")) {
+    EXPECT_EQ(devices.size(), 1);
+  }
+}

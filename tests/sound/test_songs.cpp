@@ -1,0 +1,114 @@
+#include "sound/MediaFolder.h"
+#include "sound/MidiFileCheck.h"
+#include "sound/Songs.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace soundtest;
+
+namespace {
+
+// A program folder with the given songs in its Media folder; returns the program folder.
+QString ProgramWithSongs(const QStringList& names) {
+  const QString program = pinxel::test::MakeTempFolder("songs");
+  QDir(program).mkdir("Media");
+  for (const QString& name : names) WriteFile(program + "/Media/" + name, MakeSong(1));
+  return program;
+}
+
+QString Name(const QString& path) { return QFileInfo(path).fileName(); }
+
+}  // namespace
+
+TEST(ChooseSong, RandomChoiceNeverTakesTheLastListedSong) {
+  const QString program = ProgramWithSongs({"A.mid", "B.mid", "C.MID", "notes.txt"});
+  const QStringList listed = ListMatchingEntries(program + "/Media", "*.mid");
+  ASSERT_EQ(listed.size(), 3);
+  std::set<QString> chosen;
+  for (unsigned seed = 0; seed < 200; ++seed) {
+    std::mt19937 random(seed), replay(seed);
+    const QString song = ChooseSong({}, program, random);
+    EXPECT_EQ(song, program + "/Media/" + listed[std::uniform_int_distribution<int>(0, 1)(replay)]);
+    chosen.insert(Name(song));
+  }
+  EXPECT_EQ(chosen, (std::set<QString>{listed[0], listed[1]}));
+
+  // A current song that is not listed (the name differs in letter case, or is gone) is
+  // the same as none.
+  std::mt19937 random(5);
+  EXPECT_NE(Name(ChooseSong(program + "/Media/" + listed[2].toLower().replace(".mid", ".MiD"), program, random)),
+            listed[2]);
+}
+
+TEST(ChooseSong, NextStepsThroughTheListingAndWraps) {
+  const QString program = ProgramWithSongs({"A.mid", "B.mid", "C.mid"});
+  const QStringList listed = ListMatchingEntries(program + "/Media", "*.mid");
+  std::mt19937 random(1);
+  for (int i = 0; i < 3; ++i) {
+    // Only the file name of the current song counts, not its folder.
+    EXPECT_EQ(Name(ChooseSong("/elsewhere/" + listed[i], program, random)), listed[(i + 1) % 3]);
+  }
+}
+
+TEST(ChooseSong, OneSongIsAlwaysChosen) {
+  const QString program = ProgramWithSongs({"only.mid"});
+  std::mt19937 random(2);
+  EXPECT_EQ(ChooseSong({}, program, random), program + "/Media/only.mid");
+  EXPECT_EQ(ChooseSong(program + "/Media/only.mid", program, random), program + "/Media/only.mid");
+}
+
+TEST(ChooseSong, NoSongIsAnError) {
+  std::mt19937 random(2);
+  EXPECT_THROW(ChooseSong({}, ProgramWithSongs({}), random), std::runtime_error);
+  EXPECT_THROW(ChooseSong({}, pinxel::test::MakeTempFolder("none"), random), std::runtime_error);
+}
+
+TEST(ChangedVolume, StaysWithinTheLimits) {
+  const struct {
+    int level, step, expected;
+  } cases[] = {{252, 5, 255}, {255, 5, 255}, {0, -5, 0}, {3, -5, 0}, {100, 5, 105}, {100, -5, 95}};
+  for (const auto& c : cases) EXPECT_EQ(ChangedVolume(c.level, c.step), c.expected) << c.level << " " << c.step;
+}
+
+TEST(MidiFileCheck, AcceptsASongAndMeasuresIt) {
+  MidiSong song;
+  EXPECT_EQ(CheckMidiData(MakeSong(2), song), QString());
+  EXPECT_EQ(song.tracks, 1);
+  EXPECT_EQ(song.totalTicks, 4 * 480);
+}
+
+TEST(MidiFileCheck, RejectsDamagedSongsNamingTheFile) {
+  const QString folder = pinxel::test::MakeTempFolder("midi");
+  const QByteArray good = MakeSong(2);
+  QByteArray badData = good;
+  badData[good.indexOf("\x90\x3c\x50") + 1] = char(0xbc);  // a status byte where a key belongs
+  QByteArray longTrack = good;
+  longTrack[19] = char(0x7f);  // the track claims more bytes than the file has
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {{"empty.mid", {}},
+               {"wave.mid", MakeWav(100)},
+               {"cut.mid", good.left(good.size() - 6)},
+               {"header.mid", good.left(10)},
+               {"data.mid", badData},
+               {"length.mid", longTrack}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MidiSong song;
+    EXPECT_FALSE(CheckMidiData(c.bytes, song).isEmpty());
+    WriteFile(folder + '/' + c.name, c.bytes);
+    try {
+      ReadMidiSong(folder + '/' + c.name);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_TRUE(QString::fromUtf8(error.what()).contains(c.name)) << error.what();
+    }
+  }
+  EXPECT_THROW(ReadMidiSong(folder + "/missing.mid"), std::runtime_error);
+}
