@@ -85,7 +85,17 @@ TEST(Art, AboutWindowPicturesAndIcon) {
     ASSERT_FALSE(picture.isEmpty()) << name;
     EXPECT_GT(OpaqueShare(picture.render(QSize(80, 60))), 0.1) << name;
   }
-  EXPECT_EQ(OpaqueShare(AboutPicture("title").render(QSize(580, 380))), 1.0);
+  const QImage title = AboutPicture("title").render(QSize(580, 380));
+  EXPECT_EQ(OpaqueShare(title), 1.0);
+  // The link line (blue) and the version line (black) are drawn over the artwork: the
+  // artwork keeps a light, calm ground there so a parent can read them.
+  for (const QRect& line : {QRect(311, 270, 240, 13), QRect(8, 363, 173, 13)}) {
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+      for (int x = line.left(); x <= line.right(); ++x) {
+        ASSERT_GT(qGray(title.pixel(x, y)), 200) << x << ',' << y;
+      }
+    }
+  }
   EXPECT_TRUE(AboutPicture("nothing").isEmpty());
   EXPECT_FALSE(AppIcon().isNull());
 }
