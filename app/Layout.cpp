@@ -26,8 +26,8 @@ int FitLabelFontSize(const QFont& face, int labelHeight) {
   int size = MinLabelFontSize;
   for (; size < MaxLabelFontSize; ++size) {
     font.setPointSize(size);
-    // The full character cell of "A", as the label draws it.
-    if (QFontMetrics(font).size(Qt::TextSingleLine, QStringLiteral("A")).height() >= labelHeight) break;
+    // The full character cell (ascent + descent) of "A"; the same for every letter.
+    if (QFontMetrics(font).height() >= labelHeight) break;
   }
   return size;
 }

@@ -164,18 +164,9 @@ void TMainFrm::FormCreate() {
   // 6.
   SliderDragging = false;
   // 7.-9. The clips. A clip that cannot be read is reported once; the rest still sound.
-  QStringList soundErrors;
-  try {
-    m_sounds->LoadColourSounds(ProgramFolder());
-  } catch (const std::exception& error) {
-    soundErrors << QString::fromUtf8(error.what());
-  }
+  QStringList soundErrors = m_sounds->LoadColourSounds(ProgramFolder());
   PictureList.clear();
-  try {
-    m_sounds->LoadInterfaceSounds(ProgramFolder());
-  } catch (const std::exception& error) {
-    soundErrors << QString::fromUtf8(error.what());
-  }
+  soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
   if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
   // 10. The slider at the top of the scale.
   PutSliderOnRow(0);

@@ -1,0 +1,133 @@
+#include "tests/app/WindowFixture.h"
+
+#include "app/ShadeScale.h"
+#include "app/Swatch.h"
+#include "controls/ImageButton.h"
+
+#include <QLabel>
+
+using namespace pinxel::test;
+
+namespace {
+int SliderCentre(const TMainFrm& w) { return w.Posuvka->y() + w.Posuvka->height() / 2; }
+}  // namespace
+
+TEST_F(WindowTest, StartsWithTheFirstPictureRedAndTheSliderOnTop) {
+  WritePictureFile(Picture(QStringLiteral("Kočka")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("auto")), ThreeAreaDrawing());
+  TMainFrm& w = Open();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Pinxel"));
+  EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
+  ASSERT_EQ(w.PictureList.size(), 2);
+  EXPECT_EQ(w.PictureIndex, 0);
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("auto"));
+  EXPECT_EQ(w.WorkBitmap.size(), QSize(748, 554));
+  EXPECT_EQ(w.PB1->geometry(), QRect(76, 65, 748, 554));
+  EXPECT_FALSE(w.PictureModified);
+  EXPECT_EQ(w.Colour.CurrentColour, 255u);
+  EXPECT_EQ(w.MainColor->colour(), Red());
+  EXPECT_FALSE(w.MainColor->hatched());
+  EXPECT_EQ(w.SkalaGrad->colourAt(0), Red());
+  EXPECT_EQ(SliderCentre(w), w.SkalaGrad->y());
+}
+
+TEST_F(WindowTest, ControlsAreScaledToTheWindowAndTheLabelFontFitted) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
+  TMainFrm& w = Open({1280, 1024});
+  EXPECT_EQ(w.PB1->geometry(), QRect(107, 96, 1064, 824));
+  EXPECT_EQ(w.lFile->geometry(), QRect(109, 32, 257, 37));
+  EXPECT_EQ(w.WorkBitmap.size(), QSize(1064, 824));
+  EXPECT_EQ(w.lFile->font().pointSize(), FitLabelFontSize(w.lFile->font(), 37));
+  EXPECT_EQ(w.Image1->geometry(), QRect(0, 0, 1280, 1024));
+  // The slider follows the scale to its new place.
+  EXPECT_NEAR(SliderCentre(w), w.SkalaGrad->y(), 2);
+  // The same size again changes nothing, and keeps the colouring.
+  w.PB1MouseDown(Qt::LeftButton, {10, 10});
+  const QImage coloured = w.WorkBitmap;
+  w.resize(1280, 1024);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.WorkBitmap, coloured);
+}
+
+TEST_F(WindowTest, NoPrintSwitchHidesPrintAndSaveFromTheStart) {
+  const bool hadSettings = QFile::exists(Settings().Path());
+  Settings().WriteBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), true);
+  window = std::make_unique<TMainFrm>(random);
+  EXPECT_FALSE(window->RrnBtn->isVisibleTo(window.get()));
+  EXPECT_FALSE(window->ISave->isVisibleTo(window.get()));
+  window->show();
+  EXPECT_FALSE(window->RrnBtn->isVisible());
+  EXPECT_FALSE(window->ISave->isVisible());
+  Settings().WriteBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), false);
+  window->ApplyNoPrintSwitch();
+  EXPECT_TRUE(window->RrnBtn->isVisible());
+  EXPECT_TRUE(window->ISave->isVisible());
+  if (!hadSettings) QFile::remove(Settings().Path());
+}
+
+TEST_F(WindowTest, EmptyLibraryStartsQuietlyAndEveryCommandIsHarmless) {
+  TMainFrm& w = Open();
+  EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
+  EXPECT_TRUE(w.PictureList.isEmpty());
+  EXPECT_TRUE(w.WorkBitmap.isNull());
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("lFile"));
+  // The empty page is white.
+  const QImage shown = w.PB1->grab().toImage();
+  EXPECT_EQ(shown.pixel(10, 10), White());
+
+  QTest::mouseClick(w.IRight, Qt::LeftButton);
+  QTest::mouseClick(w.ILeft, Qt::LeftButton);
+  QTest::mouseClick(w.IClear, Qt::LeftButton);
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {50, 50});
+  Drag(w.PB1, Qt::RightButton, {{10, 10}, {60, 60}});
+  QTest::mouseClick(w.RandomBtn, Qt::LeftButton);
+  QTest::keyClick(&w, Qt::Key_Right);
+  QTest::keyClick(&w, Qt::Key_A);
+  EXPECT_FALSE(w.PictureModified);
+  EXPECT_TRUE(w.WorkBitmap.isNull());
+
+  for (auto command : {&TMainFrm::RrnBtnClick, &TMainFrm::ISaveClick, &TMainFrm::Odeslatobrzekemailem1Click}) {
+    try {
+      (w.*command)();
+      ADD_FAILURE() << "no message without a picture";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Není zobrazen žádný obrázek."));
+    }
+  }
+}
+
+TEST_F(WindowTest, NewPicturePageIsNamedByItsWholeKind) {
+  WritePictureFile(Picture(QStringLiteral("aaa-prazdny")), ThreeAreaDrawing(), 3);
+  WritePictureFile(Picture(QStringLiteral("zz-divny")), ThreeAreaDrawing(), 259);
+  TMainFrm& w = Open();
+  // Only one new-picture page is listed: the one the folder listing returns last.
+  ASSERT_EQ(w.PictureList.size(), 1);
+  const QString expected = w.PictureList[0].endsWith(QStringLiteral("zz-divny.pinx")) ? QStringLiteral("zz-divny")
+                                                                                       : QStringLiteral("nový obrázek");
+  EXPECT_EQ(w.lFile->text(), expected);
+}
+
+TEST_F(WindowTest, ClosingSavesTheColouringOnce) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  TMainFrm& w = Open();
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  ASSERT_TRUE(w.PictureModified);
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+  EXPECT_FALSE(w.PictureModified);
+}
+
+TEST_F(WindowTest, ClosingWhenTheSaveFailsReportsOnceAndStillCloses) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  TMainFrm& w = Open();
+  // A folder where the colouring file should go: no save can replace it, not even as root.
+  QDir().mkpath(Colouring(QStringLiteral("a")));
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  errors.clear();
+  EXPECT_TRUE(w.close());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(errors.size(), 1);
+  w.FormClose();  // a second close request reports nothing more
+  EXPECT_EQ(errors.size(), 1);
+}

@@ -1,0 +1,162 @@
+#include "tests/app/WindowFixture.h"
+
+#include "controls/ImageButton.h"
+
+#include <QLabel>
+
+using namespace pinxel::test;
+
+namespace {
+class Navigation : public WindowTest {
+protected:
+  TMainFrm& OpenTwo() {
+    WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+    WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing({400, 300}));
+    return Open();
+  }
+};
+}  // namespace
+
+TEST_F(Navigation, PagingKeepsEachPicturesColouring) {
+  TMainFrm& w = OpenTwo();
+  // Only looking writes nothing.
+  QTest::mouseClick(w.IRight, Qt::LeftButton);
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("b"));
+  QTest::mouseClick(w.ILeft, Qt::LeftButton);
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("b"))));
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("a"))));
+
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  ASSERT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+  QTest::mouseClick(w.IRight, Qt::LeftButton);
+  EXPECT_EQ(w.PictureIndex, 1);
+  EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+  EXPECT_FALSE(w.PictureModified);
+  EXPECT_EQ(w.WorkBitmap.pixel(20, 20), White());
+
+  // Wrapping at the end comes back to the coloured picture.
+  QTest::mouseClick(w.IRight, Qt::LeftButton);
+  EXPECT_EQ(w.PictureIndex, 0);
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("a"));
+  EXPECT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+  EXPECT_EQ(w.WorkBitmap.pixel(600, 300), White());
+  // And wrapping at the start goes to the last.
+  QTest::mouseClick(w.ILeft, Qt::LeftButton);
+  EXPECT_EQ(w.PictureIndex, 1);
+}
+
+TEST_F(Navigation, ArrowKeysPageAndModifiedArrowsDoNot) {
+  TMainFrm& w = OpenTwo();
+  QTest::keyClick(&w, Qt::Key_Right);
+  EXPECT_EQ(w.PictureIndex, 1);
+  QTest::keyClick(&w, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(&w, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(w.PictureIndex, 1);
+  // A held key repeats its command.
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(&w, &repeat);
+  QApplication::sendEvent(&w, &repeat);
+  EXPECT_EQ(w.PictureIndex, 1);  // 1 -> 0 -> 1
+}
+
+TEST_F(Navigation, ClearDeletesTheColouringAndShowsTheDrawing) {
+  TMainFrm& w = OpenTwo();
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(w.IRight, Qt::LeftButton);
+  QTest::mouseClick(w.ILeft, Qt::LeftButton);
+  ASSERT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+  ASSERT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+  w.PB1MouseDown(Qt::LeftButton, {600, 300});  // unsaved colouring is dropped with it
+  QTest::mouseClick(w.IClear, Qt::LeftButton);
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("a"))));
+  EXPECT_FALSE(w.PictureModified);
+  EXPECT_EQ(w.WorkBitmap.pixel(20, 20), White());
+  EXPECT_EQ(w.WorkBitmap.pixel(600, 300), White());
+  EXPECT_EQ(w.PB1->grab().toImage().pixel(20, 20), White());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Moving away afterwards writes nothing.
+  QTest::mouseClick(w.IRight, Qt::LeftButton);
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("a"))));
+}
+
+TEST_F(Navigation, SinglePictureSavesAndShowsItselfAgain) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  TMainFrm& w = Open();
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(w.IRight, Qt::LeftButton);
+  EXPECT_EQ(w.PictureIndex, 0);
+  EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+  EXPECT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+}
+
+TEST_F(Navigation, AFailedSaveKeepsThePictureAndItsColouring) {
+  TMainFrm& w = OpenTwo();
+  QDir().mkpath(Colouring(QStringLiteral("a")));  // nothing can be written in its place
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  EXPECT_THROW(w.IRightClick(), std::exception);
+  EXPECT_EQ(w.PictureIndex, 0);
+  EXPECT_TRUE(w.PictureModified);
+  EXPECT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+  // Once the way is free the same move saves and goes on.
+  QDir(Colouring(QStringLiteral("a"))).removeRecursively();
+  w.IRightClick();
+  EXPECT_EQ(w.PictureIndex, 1);
+  EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+}
+
+TEST_F(Navigation, ReadOnlyDataFolderNeverCostsTheColouringOnDisk) {
+  TMainFrm& w = OpenTwo();
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  w.IRightClick();
+  w.ILeftClick();
+  const QByteArray saved = [&] {
+    QFile f(Colouring(QStringLiteral("a")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(saved.isEmpty());
+  QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QFile probe(JoinPath(dataFolder, QStringLiteral("probe")));
+  if (probe.open(QIODevice::WriteOnly)) {
+    probe.close();
+    probe.remove();
+    QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    GTEST_SKIP() << "permissions do not bite for this user";
+  }
+  w.PB1MouseDown(Qt::LeftButton, {600, 300});
+  EXPECT_THROW(w.IRightClick(), std::exception);
+  EXPECT_EQ(w.PictureIndex, 0);
+  QFile f(Colouring(QStringLiteral("a")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), saved);
+  QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Navigation, DamagedColouringShowsAnErrorAndPagingGoesOn) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("c")), ThreeAreaDrawing());
+  {
+    QFile damaged(Colouring(QStringLiteral("b")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("PNXV and then nothing that makes sense");
+  }
+  TMainFrm& w = Open();
+  EXPECT_THROW(w.IRightClick(), std::exception);
+  EXPECT_EQ(w.PictureIndex, 1);
+  EXPECT_TRUE(w.WorkBitmap.isNull());
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("a"));
+  EXPECT_EQ(w.PB1->grab().toImage().pixel(300, 300), White());
+  // Clicks, strokes and keys on the missing picture do nothing.
+  EXPECT_NO_THROW(w.PB1MouseDown(Qt::LeftButton, {20, 20}));
+  EXPECT_NO_THROW(Drag(w.PB1, Qt::RightButton, {{5, 5}, {50, 50}}));
+  EXPECT_FALSE(w.PictureModified);
+  // The arrows lead on, and the clear command brings the drawing back.
+  w.IRightClick();
+  EXPECT_EQ(w.PictureIndex, 2);
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("c"));
+  EXPECT_THROW(w.ILeftClick(), std::exception);
+  EXPECT_TRUE(w.WorkBitmap.isNull());
+  w.IClearClick();
+  EXPECT_FALSE(w.WorkBitmap.isNull());
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("b"));
+}
