@@ -44,7 +44,7 @@ def write_bmp(path, rows):
         f.write(header + info + pixels)
 
 
-def make_library(pinx, data_folder, names=("Čtverce", "Okna"), new_page=True):
+def make_library(pinx, data_folder, names=("Domky", "Okna"), new_page=True):
     """Packs one grid picture per name into data_folder; returns their paths in display order."""
     os.makedirs(data_folder, exist_ok=True)
     bmp = os.path.join(data_folder, "..", "grid.bmp")
