@@ -12,12 +12,11 @@
 // each painted whole, whose neighbouring rows are scanned for further runs.
 //
 // Every pixel of the area is painted, also pixels that already have the colour, so the
-// fill must remember where it has been. In Format_RGB32 the alpha byte of every pixel is
-// 0xff; the fill paints with alpha 0 as its visited mark and sets alpha back at the end.
-// A pixel still to fill is then exactly one with value > 0xff000000: alpha 0xff (not yet
-// visited) and not border black.
+// fill remembers where it has been in a bit per pixel (small enough to stay in cache)
+// rather than in the colour.
 
 namespace {
+
 using namespace spanscan;
 
 struct Segment {
@@ -29,17 +28,17 @@ struct Segment {
 
 class SpanFill {
  public:
-  SpanFill(QImage& image, uint32_t mark)
+  SpanFill(QImage& image, uint32_t colour)
       : bits_(reinterpret_cast<uint32_t*>(image.bits())),
         stride_(image.bytesPerLine() / 4),
         width_(image.width()),
         height_(image.height()),
-        mark_(mark),
-        rowLeft_(height_, INT_MAX),
-        rowRight_(height_, -1) {}
+        wordsPerRow_((width_ + 63) / 64 + 1),
+        visited_(std::size_t(wordsPerRow_) * height_),
+        colour_(colour) {}
 
-  QRect Run(QPoint start, uint32_t finalColour) {
-    uint32_t* row = Row(start.y());
+  QRect Run(QPoint start) {
+    const RowView row = View(start.y());
     const int left = ScanLeft(row, start.x());
     const int right = ScanRight(row, start.x(), width_) - 1;
     Paint(start.y(), left, right);
@@ -51,22 +50,27 @@ class SpanFill {
       if (segment.y < 0 || segment.y >= height_) continue;
       ScanSegment(segment);
     }
-    return Finish(finalColour);
+    return QRect(QPoint(left_, top_), QPoint(right_, bottom_));
   }
 
  private:
-  uint32_t* Row(int y) const { return bits_ + qsizetype(y) * stride_; }
+  uint32_t* Pixels(int y) const { return bits_ + qsizetype(y) * stride_; }
+  uint64_t* Visited(int y) { return visited_.data() + std::size_t(y) * wordsPerRow_; }
+  RowView View(int y) { return {Pixels(y), reinterpret_cast<const uint8_t*>(Visited(y))}; }
 
   void Paint(int y, int left, int right) {
-    std::fill(Row(y) + left, Row(y) + right + 1, mark_);
-    rowLeft_[y] = std::min(rowLeft_[y], left);
-    rowRight_[y] = std::max(rowRight_[y], right);
+    std::fill(Pixels(y) + left, Pixels(y) + right + 1, colour_);
+    MarkVisited(Visited(y), left, right);
+    left_ = std::min(left_, left);
+    right_ = std::max(right_, right);
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
   }
 
   // Finds the runs still to fill in row segment.y between the parent's columns, paints
   // each whole (it may reach beyond them) and queues the rows next to it.
   void ScanSegment(const Segment& segment) {
-    uint32_t* row = Row(segment.y);
+    const RowView row = View(segment.y);
     int x = segment.left;
     while (x <= segment.right) {
       x = ScanToFillable(row, x, segment.right + 1);
@@ -84,24 +88,13 @@ class SpanFill {
     }
   }
 
-  QRect Finish(uint32_t finalColour) {
-    int top = -1, bottom = -1, left = INT_MAX, right = -1;
-    for (int y = 0; y < height_; ++y) {
-      if (rowRight_[y] < 0) continue;
-      SetOpaque(Row(y), rowLeft_[y], rowRight_[y] + 1, finalColour);
-      if (top < 0) top = y;
-      bottom = y;
-      left = std::min(left, rowLeft_[y]);
-      right = std::max(right, rowRight_[y]);
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-  }
-
   uint32_t* bits_;
   qsizetype stride_;
   int width_, height_;
-  uint32_t mark_;
-  std::vector<int> rowLeft_, rowRight_;
+  int wordsPerRow_;
+  std::vector<uint64_t> visited_;
+  uint32_t colour_;
+  int left_ = INT_MAX, right_ = -1, top_ = INT_MAX, bottom_ = -1;
   std::vector<Segment> stack_;
 };
 
@@ -126,6 +119,6 @@ std::optional<QRect> FloodFillBorder(QImage& image, QPoint start, QRgb colour) {
   const auto* startPixel = reinterpret_cast<const uint32_t*>(image.constScanLine(start.y())) + start.x();
   if ((*startPixel & 0x00ffffffu) == 0) return std::nullopt;
   // bits() detaches a shared image before anything is written.
-  SpanFill fill(image, colour & 0x00ffffffu);
-  return fill.Run(start, colour | 0xff000000u);
+  SpanFill fill(image, colour | 0xff000000u);
+  return fill.Run(start);
 }

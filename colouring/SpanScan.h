@@ -1,7 +1,8 @@
 #pragma once
-// Row scans of the flood fill over Format_RGB32 pixels. A pixel still to fill is one with
-// value > 0xff000000: opaque (alpha 0xff, so not yet visited) and not border black.
+// Row scans of the flood fill over Format_RGB32 pixels and a visited bit per pixel.
+// A pixel is still to fill when it is not border black (RGB 0,0,0) and not yet visited.
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,70 +10,80 @@
 
 namespace spanscan {
 
-inline bool Fillable(uint32_t pixel) { return pixel > 0xff000000u; }
+// One image row and its visited bits (bit x of the row, least significant first). The bit
+// row has a spare word at its end, so 8 bits can be read at any x < width.
+struct RowView {
+  const uint32_t* pixels;
+  const uint8_t* visited;
 
+  bool Fillable(int x) const {
+    return (pixels[x] & 0x00ffffffu) != 0 && !(visited[x >> 3] >> (x & 7) & 1u);
+  }
 
-// First column >= x whose pixel is not fillable, or end.
-inline int ScanRight(const uint32_t* row, int x, int end) {
 #if defined(__SSE2__)
-  const __m128i bias = _mm_set1_epi32(int(0x80000000u));
-  const __m128i limit = _mm_set1_epi32(0x7f000000);
-  while (x + 8 <= end) {
-    const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), bias);
-    const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4)), bias);
-    const int ma = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(a, limit)));
-    const int mb = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(b, limit)));
-    const unsigned m = unsigned(ma | mb << 4);
+  // Bit i set where pixel x + i, i < 8, is still to fill.
+  unsigned Fillable8(int x) const {
+    const __m128i zero = _mm_setzero_si128();
+    // Shifting out the alpha byte leaves zero exactly for border black.
+    const __m128i a = _mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x)), 8);
+    const __m128i b = _mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x + 4)), 8);
+    const unsigned black = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, zero)))) |
+                           unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, zero)))) << 4;
+    uint16_t bits;
+    std::memcpy(&bits, visited + (x >> 3), sizeof bits);
+    return ~(black | unsigned(bits) >> (x & 7)) & 0xffu;
+  }
+#endif
+};
+
+// First column >= x that is not to fill, or end.
+inline int ScanRight(const RowView& row, int x, int end) {
+#if defined(__SSE2__)
+  for (; x + 8 <= end; x += 8) {
+    const unsigned m = row.Fillable8(x);
     if (m != 0xffu) return x + __builtin_ctz(~m);
-    x += 8;
   }
 #endif
-  while (x < end && Fillable(row[x])) ++x;
+  while (x < end && row.Fillable(x)) ++x;
   return x;
 }
 
-// First column >= x whose pixel is fillable, or end.
-inline int ScanToFillable(const uint32_t* row, int x, int end) {
+// First column >= x that is to fill, or end.
+inline int ScanToFillable(const RowView& row, int x, int end) {
 #if defined(__SSE2__)
-  const __m128i bias = _mm_set1_epi32(int(0x80000000u));
-  const __m128i limit = _mm_set1_epi32(0x7f000000);
-  while (x + 8 <= end) {
-    const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), bias);
-    const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4)), bias);
-    const int ma = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(a, limit)));
-    const int mb = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(b, limit)));
-    const unsigned m = unsigned(ma | mb << 4);
+  for (; x + 8 <= end; x += 8) {
+    const unsigned m = row.Fillable8(x);
     if (m != 0) return x + __builtin_ctz(m);
-    x += 8;
   }
 #endif
-  while (x < end && !Fillable(row[x])) ++x;
+  while (x < end && !row.Fillable(x)) ++x;
   return x;
 }
 
-// First column of the fillable run that holds x (x itself fillable).
-inline int ScanLeft(const uint32_t* row, int x) {
+// First column of the run to fill that holds x (x itself to fill).
+inline int ScanLeft(const RowView& row, int x) {
 #if defined(__SSE2__)
-  const __m128i bias = _mm_set1_epi32(int(0x80000000u));
-  const __m128i limit = _mm_set1_epi32(0x7f000000);
-  // Looks at the 8 pixels x-8 .. x-1 at a time.
-  while (x >= 8) {
-    const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 8)), bias);
-    const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 4)), bias);
-    const int ma = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(a, limit)));
-    const int mb = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(b, limit)));
-    const unsigned m = unsigned(ma | mb << 4);
-    if (m != 0xffu) return x - 8 + (32 - __builtin_clz(~m & 0xffu));
-    x -= 8;
+  for (; x >= 8; x -= 8) {
+    const unsigned stop = ~row.Fillable8(x - 8) & 0xffu;
+    if (stop != 0) return x - 8 + (32 - __builtin_clz(stop));
   }
 #endif
-  while (x > 0 && Fillable(row[x - 1])) --x;
+  while (x > 0 && row.Fillable(x - 1)) --x;
   return x;
 }
 
-// Sets alpha back to opaque on row[begin, end): visited pixels become the fill colour.
-inline void SetOpaque(uint32_t* row, int begin, int end, uint32_t) {
-  for (int x = begin; x < end; ++x) row[x] |= 0xff000000u;
+// Sets bits [left, right] of a visited row.
+inline void MarkVisited(uint64_t* words, int left, int right) {
+  const int first = left >> 6, last = right >> 6;
+  const uint64_t head = ~uint64_t(0) << (left & 63);
+  const uint64_t tail = ~uint64_t(0) >> (63 - (right & 63));
+  if (first == last) {
+    words[first] |= head & tail;
+    return;
+  }
+  words[first] |= head;
+  for (int w = first + 1; w < last; ++w) words[w] = ~uint64_t(0);
+  words[last] |= tail;
 }
 
 }  // namespace spanscan

@@ -1,0 +1,154 @@
+#include "colouring/Resample.h"
+#include "colouring/ResampleKernels.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <random>
+
+namespace {
+
+QImage RandomImage(int width, int height, std::mt19937& random) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(random() % 256, random() % 256, random() % 256));
+  return image;
+}
+
+// Textbook bilinear in floating point: centres aligned, edges clamped.
+double ReferenceChannel(const QImage& source, double sx, double sy, int shift) {
+  auto at = [&](int x, int y) {
+    x = std::clamp(x, 0, source.width() - 1);
+    y = std::clamp(y, 0, source.height() - 1);
+    return double(source.pixel(x, y) >> shift & 0xff);
+  };
+  sx = std::clamp(sx, 0.0, source.width() - 1.0);
+  sy = std::clamp(sy, 0.0, source.height() - 1.0);
+  const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+  const double fx = sx - x0, fy = sy - y0;
+  const double top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+  const double bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
+  return top * (1 - fy) + bottom * fy;
+}
+
+TEST(Resample, GivesExactlyTheAskedSizeInRgb32) {
+  const QImage source(1000, 750, QImage::Format_RGB32);
+  for (const QSize size : {QSize(850, 630), QSize(1, 1), QSize(3000, 7), QSize(1000, 750)}) {
+    const QImage result = ResampleBilinear(source, size.width(), size.height());
+    EXPECT_EQ(result.size(), size);
+    EXPECT_EQ(result.format(), QImage::Format_RGB32);
+  }
+}
+
+TEST(Resample, EmptySourceOrSizeGivesNullImage) {
+  EXPECT_TRUE(ResampleBilinear(QImage(), 10, 10).isNull());
+  EXPECT_TRUE(ResampleBilinear(QImage(4, 4, QImage::Format_RGB32), 0, 10).isNull());
+  EXPECT_TRUE(ResampleBilinear(QImage(4, 4, QImage::Format_RGB32), 10, -1).isNull());
+}
+
+TEST(Resample, SameSizeIsAnExactCopy) {
+  std::mt19937 random(1);
+  const QImage source = RandomImage(37, 23, random);
+  EXPECT_EQ(ResampleBilinear(source, 37, 23), source);
+}
+
+TEST(Resample, RoundsTextbookBilinear) {
+  std::mt19937 random(2);
+  for (const QSize from : {QSize(31, 17), QSize(2, 2), QSize(1, 5), QSize(64, 1)}) {
+    const QImage source = RandomImage(from.width(), from.height(), random);
+    for (const QSize to : {QSize(75, 41), QSize(13, 9), QSize(1, 1), QSize(100, 3)}) {
+      const QImage result = ResampleBilinear(source, to.width(), to.height());
+      double worst = 0;
+      for (int y = 0; y < to.height(); ++y)
+        for (int x = 0; x < to.width(); ++x) {
+          const double sx = (x + 0.5) * from.width() / to.width() - 0.5;
+          const double sy = (y + 0.5) * from.height() / to.height() - 0.5;
+          for (int shift : {0, 8, 16}) {
+            const double expected = ReferenceChannel(source, sx, sy, shift);
+            worst = std::max(worst, std::abs((result.pixel(x, y) >> shift & 0xff) - expected));
+          }
+          ASSERT_EQ(qAlpha(result.pixel(x, y)), 255);
+        }
+      // Rounding to whole levels alone costs up to 0.5.
+      EXPECT_LT(worst, 0.55) << from.width() << "x" << from.height() << " -> " << to.width() << "x" << to.height();
+    }
+  }
+}
+
+TEST(Resample, KeepsPureBlackAndPureWhite) {
+  // A thick black cross on white: wherever all four source neighbours are black the
+  // result is exactly (0,0,0), wherever all are white exactly white.
+  QImage source(160, 120, QImage::Format_RGB32);
+  source.fill(Qt::white);
+  {
+    QPainter painter(&source);
+    painter.fillRect(70, 0, 6, 120, Qt::black);
+    painter.fillRect(0, 50, 160, 5, Qt::black);
+  }
+  for (const QSize to : {QSize(1920, 1080), QSize(75, 55), QSize(333, 121)}) {
+    const QImage result = ResampleBilinear(source, to.width(), to.height());
+    for (int y = 0; y < to.height(); ++y)
+      for (int x = 0; x < to.width(); ++x) {
+        const double sx = std::clamp((x + 0.5) * 160 / to.width() - 0.5, 0.0, 159.0);
+        const double sy = std::clamp((y + 0.5) * 120 / to.height() - 0.5, 0.0, 119.0);
+        const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, 159), y1 = std::min(y0 + 1, 119);
+        const QRgb corners[] = {source.pixel(x0, y0), source.pixel(x1, y0), source.pixel(x0, y1), source.pixel(x1, y1)};
+        for (const QRgb pure : {qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
+          if (std::all_of(std::begin(corners), std::end(corners), [&](QRgb c) { return c == pure; })) {
+            ASSERT_EQ(result.pixel(x, y), pure) << x << "," << y;
+          }
+        }
+      }
+  }
+}
+
+TEST(Resample, EveryKernelVariantGivesTheSameBytes) {
+  const auto kernels = resample::AvailableKernels();
+  std::mt19937 random(3);
+  const QImage source = RandomImage(203, 11, random);
+  const std::vector<int16_t> blank(4 * 523 + 16);
+  for (int width : {1, 2, 3, 5, 8, 77, 523}) {
+    resample::ColumnTable columns;
+    for (int x = 0; x < width; ++x) {
+      columns.offset.push_back(int(random() % 202) * 4);
+      const int right = int(random() % (resample::kHorizontalOne + 1));
+      for (int c = 0; c < 4; ++c) {
+        columns.weights.push_back(int16_t(resample::kHorizontalOne - right));
+        columns.weights.push_back(int16_t(right));
+      }
+    }
+    std::vector<int16_t> reference(4 * width), row(4 * width);
+    std::vector<int16_t> lower(4 * width);
+    resample::ScalarKernels().horizontal(source.constBits(), columns, width, reference.data());
+    resample::ScalarKernels().horizontal(source.constScanLine(7), columns, width, lower.data());
+    for (int weight : {0, 1, 12345, 16384, 32767}) {
+      std::vector<uint8_t> expected(4 * width), out(4 * width);
+      resample::ScalarKernels().vertical(reference.data(), lower.data(), weight, 4 * width, expected.data());
+      for (const auto* k : kernels) {
+        k->horizontal(source.constBits(), columns, width, row.data());
+        ASSERT_EQ(row, reference) << k->name << " width " << width;
+        k->vertical(reference.data(), lower.data(), weight, 4 * width, out.data());
+        ASSERT_EQ(out, expected) << k->name << " width " << width << " weight " << weight;
+      }
+    }
+  }
+}
+
+TEST(Resample, TransparentPixelsLieOnWhitePaper) {
+  QImage source(4, 4, QImage::Format_ARGB32);
+  source.fill(Qt::transparent);
+  source.setPixel(0, 0, qRgba(0, 0, 0, 255));
+  const QImage result = ResampleBilinear(source, 4, 4);
+  EXPECT_EQ(result.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(result.pixel(3, 3), qRgb(255, 255, 255));
+}
+
+TEST(Resample, IntoAnExistingTarget) {
+  std::mt19937 random(4);
+  const QImage source = RandomImage(40, 30, random);
+  QImage target(85, 63, QImage::Format_RGB32);
+  ResampleBilinearInto(source, target);
+  EXPECT_EQ(target, ResampleBilinear(source, 85, 63));
+}
+
+}  // namespace
