@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+// Pictures are made on first request and shared afterwards (user-interface thread only).
+
 // The pictures of the main window's controls, by control name and state: 'N' normal,
 // 'H' hot (pointer over it), 'D' down (pressed). An empty picture where the control has
 // no picture for that state. The crayons "Image2".."Image17" are served here as well.
