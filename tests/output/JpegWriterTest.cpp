@@ -166,6 +166,21 @@ TEST(WriteJpeg, UnwritableTargetIsAClearErrorAndLeavesNoFile) {
   EXPECT_TRUE(QDir(folder + "/slozka.jpg").isEmpty());
 }
 
+TEST(WriteJpeg, EncoderErrorIsReportedAndLeavesNoFile) {
+  // Wider than JPEG allows: libjpeg itself refuses.
+  const QString folder = pinxel::test::MakeTempFolder("jpeg");
+  QImage tooWide(70000, 1, QImage::Format_RGB32);
+  tooWide.fill(Qt::white);
+  try {
+    WriteJpeg(tooWide, folder + "/siroky.jpg");
+    ADD_FAILURE() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8("Obrázek nelze převést do formátu JPEG: ")))
+        << e.what();
+  }
+  EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
 TEST(WriteJpeg, NoPictureIsAClearError) {
   const QString folder = pinxel::test::MakeTempFolder("jpeg");
   for (const QImage& none : {QImage(), QImage(0, 5, QImage::Format_RGB32)}) {
