@@ -1,0 +1,135 @@
+// The bundled line drawings as the build packed them: real picture files, black and white
+// only, and no two areas running into each other at any paint-area size.
+#include "colouring/FloodFill.h"
+#include "colouring/Resample.h"
+#include "pictures/PictureFiles.h"
+#include "tests/art/AreaMap.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kNewPicturePage = QStringLiteral("Nový obrázek");
+
+// Paint areas of common screens, from the smallest the window allows to 4K.
+const QSize kPaintAreas[] = {{640, 480}, {748, 554}, {1064, 824}, {1920, 1080}, {3840, 2160}};
+
+// An area a child is meant to colour: a square of about 32x32 pixels fits into it.
+constexpr int kColourableClearance = 16;
+// Smaller leftovers are tolerated only when they are really tiny (specks where lines meet).
+constexpr int kSpeckClearance = 3;
+
+QStringList BundledPictures() {
+  const QDir folder(QStringLiteral(PINXEL_BUNDLED_DIR));
+  QStringList files;
+  for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.pinx")}, QDir::Files, QDir::Name))
+    files << info.absoluteFilePath();
+  return files;
+}
+
+QImage Load(const QString& path, PictureHeader& header) {
+  QImage bitmap;
+  QByteArray stream;
+  LoadPicture(bitmap, path, false, header, stream);
+  return bitmap;
+}
+
+QString Describe(const Area& area) {
+  return QStringLiteral("%1x%2+%3+%4").arg(area.bounds.width()).arg(area.bounds.height())
+      .arg(area.bounds.x()).arg(area.bounds.y());
+}
+
+// The pixel of a w x h rescale that shows source pixel p of a W x H picture (centres aligned).
+QPoint MapPoint(QPoint p, QSize from, QSize to) {
+  const auto map = [](int v, int source, int target) {
+    const double t = (v + 0.5) * target / source - 0.5;
+    return std::clamp(int(std::lround(t)), 0, target - 1);
+  };
+  return {map(p.x(), from.width(), to.width()), map(p.y(), from.height(), to.height())};
+}
+}  // namespace
+
+TEST(BundledPictures, AtLeastSixteenDrawingsAndTheNewPicturePage) {
+  const QStringList files = BundledPictures();
+  ASSERT_GE(files.size(), 17) << "bundled pictures in " << PINXEL_BUNDLED_DIR;
+  bool newPage = false;
+  for (const QString& file : files) newPage |= QFileInfo(file).completeBaseName() == kNewPicturePage;
+  EXPECT_TRUE(newPage);
+}
+
+TEST(BundledPictures, HeadersAndPurelyBlackAndWhitePixels) {
+  for (const QString& file : BundledPictures()) {
+    SCOPED_TRACE(file.toStdString());
+    PictureHeader header;
+    const QImage picture = Load(file, header);
+    const bool newPage = QFileInfo(file).completeBaseName() == kNewPicturePage;
+    EXPECT_EQ(header.Edition, uint32_t(EditionNumber));
+    EXPECT_EQ(header.PictureKind, newPage ? 3u : 0u);
+    EXPECT_EQ(picture.size(), QSize(1600, 1200));
+    qsizetype black = 0, other = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb rgb = row[x] & 0xffffff;
+        black += rgb == 0;
+        other += rgb != 0 && rgb != 0xffffff;
+      }
+    }
+    EXPECT_EQ(other, 0) << "pixels neither black nor white";
+    if (newPage) EXPECT_EQ(black, 0) << "the new-picture page is all white";
+    else EXPECT_GT(black, 0);
+  }
+}
+
+TEST(BundledPictures, AreasAreFewAndNoneTooSmallToColour) {
+  for (const QString& file : BundledPictures()) {
+    if (QFileInfo(file).completeBaseName() == kNewPicturePage) continue;
+    SCOPED_TRACE(file.toStdString());
+    PictureHeader header;
+    const std::vector<Area> areas = FindAreas(Load(file, header));
+    int colourable = 0;
+    for (const Area& area : areas) {
+      if (area.clearance >= kColourableClearance) ++colourable;
+      else EXPECT_LE(area.clearance, kSpeckClearance) << "an area too small to colour at " << Describe(area).toStdString();
+    }
+    EXPECT_GE(colourable, 8);
+    EXPECT_LE(colourable, 40);
+  }
+}
+
+TEST(BundledPictures, NoAreaLeaksIntoAnotherAfterRescaling) {
+  for (const QString& file : BundledPictures()) {
+    if (QFileInfo(file).completeBaseName() == kNewPicturePage) continue;
+    PictureHeader header;
+    const QImage picture = Load(file, header);
+    std::vector<Area> areas = FindAreas(picture);
+    std::erase_if(areas, [](const Area& a) { return a.clearance < kColourableClearance; });
+    for (const QSize size : kPaintAreas) {
+      SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(file).arg(size.width()).arg(size.height()).toStdString());
+      QImage work = ResampleBilinear(picture, size.width(), size.height());
+      ASSERT_EQ(work.size(), size);
+      // Fill every area with its own colour; a seed already coloured by an earlier fill
+      // means the two areas have run together.
+      std::vector<QRgb> colours;
+      for (size_t i = 0; i < areas.size(); ++i) {
+        const QRgb colour = qRgb(int(i * 7 % 250) + 1, int(i / 250) + 1, 200);
+        const QPoint seed = MapPoint(areas[i].seed, picture.size(), size);
+        const QRgb before = work.pixel(seed) | 0xff000000;
+        const auto earlier = std::find(colours.begin(), colours.end(), before);
+        EXPECT_TRUE(earlier == colours.end())
+            << "area at " << Describe(areas[i]).toStdString() << " leaks into the area at "
+            << Describe(areas[size_t(earlier - colours.begin())]).toStdString();
+        EXPECT_TRUE(FloodFillBorder(work, seed, colour).has_value()) << "seed of " << Describe(areas[i]).toStdString();
+        colours.push_back(colour);
+      }
+      for (size_t i = 0; i < areas.size(); ++i)
+        EXPECT_EQ(work.pixel(MapPoint(areas[i].seed, picture.size(), size)) | 0xff000000, colours[i])
+            << "area at " << Describe(areas[i]).toStdString() << " was painted by a later fill";
+    }
+  }
+}
