@@ -89,8 +89,11 @@ int MapiErrorCode(int mapiResult) {
 }
 
 QStringList MailArguments(const QString& attachmentPath, const QString& webAddress) {
-  // Two line breaks before the address leave room for the sender's own words; no recipient.
-  return {QStringLiteral("--subject"), QString::fromUtf8(MailSubject),
+  // Qt hands arguments over as UTF-8 whatever the locale, so tell xdg-email so (it would
+  // otherwise convert from the locale's charset). Two line breaks before the address leave
+  // room for the sender's own words; no recipient.
+  return {QStringLiteral("--utf8"),
+          QStringLiteral("--subject"), QString::fromUtf8(MailSubject),
           QStringLiteral("--body"),    QStringLiteral("\n\n") + webAddress,
           QStringLiteral("--attach"),  attachmentPath};
 }

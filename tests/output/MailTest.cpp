@@ -112,16 +112,17 @@ TEST_F(MailStub, HandsTheJpegSubjectAndAddressToTheMailTool) {
   std::mt19937 random(5);
   EXPECT_EQ(ErrorOf([&] { SendPictureByMail(Picture(), "www.example.cz", random); }), "");
   const QStringList args = RecordedArguments();
-  ASSERT_EQ(args.size(), 6) << args.join('|').toStdString();
-  EXPECT_EQ(args[0], "--subject");
-  EXPECT_EQ(args[1], QString::fromUtf8("Obrázek z programu Pinxel"));
-  EXPECT_EQ(args[2], "--body");
-  EXPECT_EQ(args[3], "\n\nwww.example.cz");
-  EXPECT_EQ(args[4], "--attach");
-  const QFileInfo attachment(args[5]);
+  ASSERT_EQ(args.size(), 7) << args.join('|').toStdString();
+  EXPECT_EQ(args[0], "--utf8");
+  EXPECT_EQ(args[1], "--subject");
+  EXPECT_EQ(args[2], QString::fromUtf8("Obrázek z programu Pinxel"));
+  EXPECT_EQ(args[3], "--body");
+  EXPECT_EQ(args[4], "\n\nwww.example.cz");
+  EXPECT_EQ(args[5], "--attach");
+  const QFileInfo attachment(args[6]);
   EXPECT_EQ(attachment.fileName(), "Obrazek.jpg");
   EXPECT_TRUE(attachment.isAbsolute());
-  EXPECT_EQ(QImage(args[5]).size(), QSize(30, 20));  // left behind for the mail client
+  EXPECT_EQ(QImage(args[6]).size(), QSize(30, 20));  // left behind for the mail client
 }
 
 TEST_F(MailStub, EveryFailureOfTheMailToolShowsItsErrorCode) {
