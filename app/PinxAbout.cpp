@@ -28,13 +28,15 @@ QString TPinxAboutDlg::LinkText() {
 }
 
 QString TPinxAboutDlg::VersionText() {
-  return QStringLiteral("v. %1 © tým Pinxel, omalovánky pro děti").arg(ProgramVersionText());
+  return QStringLiteral("v. %1  © tým Pinxel").arg(ProgramVersionText());
 }
 
 TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
   setWindowTitle(QStringLiteral("O programu Pinxel"));
   setFixedSize(AboutSize);
-  QFont font(QStringLiteral("Tahoma"));
+  // Tahoma where it exists, else the narrow Arial look-alike, so the lines fit their places.
+  QFont font;
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
   font.setPixelSize(11);
   setFont(font);
 
@@ -93,6 +95,9 @@ void TPinxAboutDlg::showEvent(QShowEvent* event) {
     move(frame.topLeft());
   }
   QDialog::showEvent(event);
+  // Without a window manager a window shown again stays where it was in the stack.
+  raise();
+  activateWindow();
 }
 
 void TPinxAboutDlg::CloseWindow() {

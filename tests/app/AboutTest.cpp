@@ -1,0 +1,40 @@
+#include "app/PinxAbout.h"
+#include "app/Version.h"
+#include "controls/ImageButton.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLocale>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(About, TextsFitTheirPlaces) {
+  TPinxAboutDlg about;
+  EXPECT_EQ(about.size(), QSize(580, 380));
+  EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(about.Label8->text().endsWith(QStringLiteral(PINXEL_WEB_ADDRESS)));
+  EXPECT_EQ(about.Label8->toolTip(), QStringLiteral(PINXEL_WEB_ADDRESS));
+  EXPECT_EQ(about.ImageButton1->toolTip(), QStringLiteral(PINXEL_WEB_ADDRESS));
+  EXPECT_TRUE(about.Label11->text().startsWith(QStringLiteral("v. 3") + QLocale::system().decimalPoint() +
+                                               QStringLiteral("01 ")));
+  for (QLabel* label : {about.Label8, about.Label11})
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+        << label->text().toStdString();
+}
+
+TEST(About, AnyKeyOrLeftPressHidesItAndItCanComeBack) {
+  TPinxAboutDlg about;
+  about.hideCloseButton();
+  for (int key : {int(Qt::Key_Escape), int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_A), int(Qt::Key_F5)}) {
+    about.show();
+    ASSERT_TRUE(about.isVisible());
+    QTest::keyClick(&about, Qt::Key(key));
+    EXPECT_FALSE(about.isVisible()) << key;
+  }
+  about.show();
+  QTest::mouseClick(about.Label11, Qt::RightButton);
+  EXPECT_TRUE(about.isVisible());
+  QTest::mouseClick(about.Image1, Qt::LeftButton, {}, {100, 100});
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_FALSE(about.Image2->isVisibleTo(&about));
+}
