@@ -17,7 +17,10 @@ std::optional<QString> ReadText(const QString& path) {
     if (file.exists()) return std::nullopt;
     return QString();
   }
-  return QString::fromUtf8(file.readAll());
+  QString text = QString::fromUtf8(file.readAll());
+  // Editors may put a byte-order mark before "[MAIN]".
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  return text;
 }
 }  // namespace
 

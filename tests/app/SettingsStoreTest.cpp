@@ -76,7 +76,7 @@ TEST_F(Store, ReadsTheFileAnewEveryTime) {
   WriteFile("[MAIN]\nMIDIPort=$1\nnotisk=yes\n");
   EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), 1);
   EXPECT_FALSE(store.ReadBool("MAIN", "notisk", false));  // not an integer: the default
-  WriteFile("[MAIN]\nnotisk=0\n");
+  WriteFile("\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\n");  // saved by an editor with a byte-order mark
   EXPECT_FALSE(store.ReadBool("MAIN", "notisk", true));
   EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 4), 4);
 }
