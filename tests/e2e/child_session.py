@@ -35,7 +35,7 @@ def shade(begin, row, height):
 
 
 def main():
-    pinxel, pinx, artefacts = sys.argv[1], sys.argv[2], sys.argv[3]
+    pinxel, pinx, artefacts = (os.path.abspath(a) for a in sys.argv[1:4])
     width, height = map(int, sys.argv[4].split("x"))
     artefacts = os.path.join(artefacts, f"child-{width}x{height}")
     home = tempfile.mkdtemp(prefix="pinxel-e2e-")

@@ -119,12 +119,15 @@ class Screen:
 class Program:
     """The program under test, with its own data folder and a fixed random seed."""
 
-    def __init__(self, screen, executable, data_home, args=(), seed="7"):
+    def __init__(self, screen, executable, data_home, args=(), seed="7", cwd=None):
+        """cwd, when given, is also the program's home folder (where Qt puts a printed PDF)."""
         env = dict(screen.env, XDG_DATA_HOME=data_home, PINXEL_SEED=seed, SDL_AUDIODRIVER="dummy")
+        if cwd:
+            env["HOME"] = cwd
         runtime = tempfile.mkdtemp(prefix="pinxel-run-")
         env["XDG_RUNTIME_DIR"] = runtime
         self.log = open(os.path.join(screen.artefacts, "program.log"), "a")
-        self.process = subprocess.Popen([executable, *args], env=env, stdout=self.log, stderr=self.log)
+        self.process = subprocess.Popen([executable, *args], env=env, stdout=self.log, stderr=self.log, cwd=cwd)
         self.runtime = runtime
 
     def wait(self, timeout=15.0):

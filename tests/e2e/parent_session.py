@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""A parent's session with the real program under a virtual X screen.
+
+The settings dialog from the command line hides printing and saving, the keyboard shortcut
+brings the dialog back to show them again; a picture is saved as JPEG and printed to a PDF
+file; the information button shows the about window, and a key closes it.
+Usage: parent_session.py PINXEL PINX ARTEFACT_DIR WIDTHxHEIGHT
+"""
+import glob
+import re
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import CONVERT, Program, Screen, scaled  # noqa: E402
+from fixtures import make_library, room_centre  # noqa: E402
+
+failures = []
+checks = 0
+
+
+def check(condition, what):
+    global checks
+    checks += 1
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def region(screen, name):
+    """A coarse sample of the pixels where a control stands."""
+    x, y, w, h = scaled(name, screen.width, screen.height)
+    return [screen.pixel(x + w * i / 6, y + h * j / 6) for i in range(1, 6) for j in range(1, 6)]
+
+
+def window_origin(screen, window):
+    out = screen.xdotool("getwindowgeometry", "--shell", window).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+def other_window(screen, known, timeout=10.0):
+    """Waits for a visible window that is not one of `known`."""
+    end = time.time() + timeout
+    while time.time() < end:
+        windows = screen.xdotool("search", "--onlyvisible", "--name", ".").stdout.split()
+        fresh = [w for w in windows if w not in known]
+        if fresh:
+            return fresh[-1]
+        time.sleep(0.1)
+    return None
+
+
+def visible_windows(screen):
+    return set(screen.xdotool("search", "--onlyvisible", "--name", ".").stdout.split())
+
+
+def settings_dialog(screen, tick):
+    """Sets the no-print box of the open settings dialog to `tick` and saves."""
+    dialog = screen.wait_window("Nastaveni programu Pinxel")
+    time.sleep(0.5)
+    screen.shot("settings")
+    dx, dy = window_origin(screen, dialog)
+    checked_before = None
+    screen.xdotool("windowfocus", dialog)
+    # The dialog's check box at its design place; click it only when it must change.
+    box = (dx + 24 + 8, dy + 104 + 8)
+    checked_before = screen.pixel(*box)
+    screen.click(*box)
+    screen.shot("settings-ticked")
+    screen.click(dx + 191 + 37, dy + 180 + 12)   # "Uložit"
+    return checked_before
+
+
+def main():
+    pinxel, pinx, artefacts = (os.path.abspath(a) for a in sys.argv[1:4])
+    width, height = map(int, sys.argv[4].split("x"))
+    artefacts = os.path.join(artefacts, f"parent-{width}x{height}")
+    home = tempfile.mkdtemp(prefix="pinxel-e2e-")
+    make_library(pinx, os.path.join(home, "pinxel", "Data"))
+    ini = os.path.join(home, "pinxel", "pinxel.ini")
+    work = tempfile.mkdtemp(prefix="pinxel-out-")
+
+    screen = Screen(width, height, artefacts)
+    pb = scaled("PB1", width, height)
+    try:
+        program = Program(screen, pinxel, home, cwd=work)
+        screen.wait_window("Pinxel")
+        time.sleep(1.5)
+        screen.shot("plain-start")
+        print_visible, save_visible = region(screen, "RrnBtn"), region(screen, "ISave")
+        screen.click_control("ImgKonec")
+        program.wait()
+
+        program = Program(screen, pinxel, home, args=["p"], cwd=work)
+        settings_dialog(screen, True)
+        screen.wait_window("Pinxel")
+        time.sleep(1.5)
+        screen.shot("no-print")
+        check("notisk=1" in open(ini, encoding="utf-8").read().replace(" ", ""),
+              "saving the dialog opened by the argument writes the switch")
+        check(region(screen, "RrnBtn") != print_visible and region(screen, "ISave") != save_visible,
+              "the print and save buttons are hidden from the first moment")
+
+        main_window = screen.wait_window("Pinxel")
+        screen.xdotool("windowfocus", main_window)
+        screen.key("ctrl+p")
+        settings_dialog(screen, False)
+        time.sleep(1.0)
+        screen.shot("print-again")
+        check(region(screen, "RrnBtn") == print_visible and region(screen, "ISave") == save_visible,
+              "unticking the switch shows print and save again at once")
+
+        # Colour a room, then save the picture as JPEG through the save dialog.
+        screen.click_control("Image3")
+        screen.click(*room_centre(0, pb))
+        known = visible_windows(screen)
+        screen.click_control("ISave")
+        dialog = other_window(screen, known)
+        check(dialog is not None, "the save button opens the file dialog")
+        target = os.path.join(work, "obrazek")
+        if dialog:
+            time.sleep(0.5)
+            screen.xdotool("windowfocus", dialog)
+            screen.xdotool("type", "--delay", "20", target)
+            screen.key("Return", pause=1.0)
+        saved = target + ".jpg"
+        check(os.path.isfile(saved), "typing a name without extension writes NAME.jpg")
+        if os.path.isfile(saved):
+            size = subprocess.run(["identify", "-format", "%w %h %Q %[interlace]", saved],
+                                  capture_output=True, text=True).stdout.split()
+            check(size[:3] == [str(pb[2]), str(pb[3]), "90"], f"the JPEG has the paint area's size and quality 90 ({size})")
+
+        # Print: the dialog offers printing to a PDF file when no printer exists.
+        known = visible_windows(screen)
+        screen.click_control("RrnBtn")
+        dialog = other_window(screen, known)
+        check(dialog is not None, "the print button opens the print dialog")
+        if dialog:
+            time.sleep(1.0)
+            screen.shot("print-dialog")
+            screen.xdotool("windowfocus", dialog)
+            screen.key("Return", pause=3.0)
+        pdfs = glob.glob(os.path.join(work, "*.pdf")) + glob.glob(os.path.join(home, "*.pdf"))
+        check(bool(pdfs), "confirming the dialog prints the page to a PDF file")
+        if pdfs:
+            info = subprocess.run(["pdfinfo", pdfs[0]], capture_output=True, text=True).stdout
+            check("842 x 595 pts (A4)" in info and "Pages:           1" in info and re.search(r"^Title:\s*$", info, re.M), "one A4 landscape page with an empty title")
+            # At 50 dpi the page is 585 x 413 pixels; the picture is stretched to the 10 mm frame,
+            # so the green room's middle lands at about (88 mm, 65 mm).
+            page = subprocess.run(["pdftoppm", "-r", "50", "-png", "-singlefile", pdfs[0], os.path.join(work, "page")])
+            raw = subprocess.run([CONVERT, os.path.join(work, "page.png"), "-depth", "8", "rgb:-"],
+                                 capture_output=True).stdout
+            def page_pixel(mm_x, mm_y):
+                x, y = round(mm_x / 25.4 * 50), round(mm_y / 25.4 * 50)
+                i = (y * 585 + x) * 3
+                return tuple(raw[i:i + 3])
+            green = page_pixel(10 + 0.28125 * 277, 10 + 0.2917 * 190)
+            check(all(abs(a - b) <= 12 for a, b in zip(green, (3, 133, 52))),
+                  f"the printed page shows the coloured room where the frame puts it ({green})")
+            check(page_pixel(5, 5) == (255, 255, 255), "the paper outside the frame stays white")
+
+        known = visible_windows(screen)
+        screen.click_control("IInfo")
+        about = other_window(screen, known)
+        screen.shot("about")
+        check(about is not None, "the information button shows the about window")
+        if about:
+            screen.key("space", pause=1.0)
+            check(screen.window_gone("O programu Pinxel"), "a key closes the about window")
+
+        main_window = screen.wait_window("Pinxel")
+        screen.click_control("ImgKonec")
+        check(program.wait() == 0, "the program closes")
+    except Exception as error:
+        failures.append(repr(error))
+        print("FAIL", repr(error))
+        screen.shot("failure")
+    finally:
+        screen.close()
+    print(f"{checks - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
