@@ -41,11 +41,19 @@ bool DecompressBlocks(ByteSource& source, ByteSink& destination, uint32_t capaci
     // An empty payload lacks the end marker; UCL would reject it too.
     if (compressedSize == 0) return false;
 
+    // Straight into the destination when it offers room: a copy less per block.
+    char* direct = destination.Reserve(capacity);
+    char* target = direct ? direct : output;
     ucl_uint produced = capacity;
     const int result = ucl_nrv2e_decompress_safe_8(reinterpret_cast<const unsigned char*>(payload), compressedSize,
-                                                   reinterpret_cast<unsigned char*>(output), &produced, nullptr);
-    if (result != UCL_E_OK || produced > capacity) return false;
-    if (produced > 0 && destination.Write(output, produced) != qint64(produced)) return false;
+                                                   reinterpret_cast<unsigned char*>(target), &produced, nullptr);
+    const bool good = result == UCL_E_OK && produced <= capacity;
+    if (direct) {
+      if (destination.Commit(good ? produced : 0) != qint64(good ? produced : 0)) return false;
+    } else if (good && produced > 0 && destination.Write(output, produced) != qint64(produced)) {
+      return false;
+    }
+    if (!good) return false;
 
     payloadTotal += compressedSize;
     outputTotal += produced;

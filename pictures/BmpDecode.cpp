@@ -6,6 +6,9 @@
 #include <optional>
 #include <cstring>
 #include <stdexcept>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 constexpr qint64 kFileHeaderSize = 14;
@@ -47,6 +50,33 @@ void Convert24(const uchar* src, quint32* dst, int width) {
     dst[3] = 0xff000000u | (c >> 8);
   }
   for (; x < width; ++x, src += 3) *dst++ = 0xff000000u | (quint32(src[2]) << 16) | (quint32(src[1]) << 8) | src[0];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels per shuffle. Reads 16 bytes for 12, so it stops while two more pixels of the
+// row remain; the plain loop finishes the row.
+__attribute__((target("ssse3"))) void Convert24Ssse3(const uchar* src, quint32* dst, int width) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+  int x = 0;
+  for (; x + 6 <= width; x += 4, src += 12, dst += 4) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
+  }
+  Convert24(src, dst, width - x);
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+void Convert24Fast(const uchar* src, quint32* dst, int width) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasSsse3()) return Convert24Ssse3(src, dst, width);
+#endif
+  Convert24(src, dst, width);
 }
 
 void Convert32(const uchar* src, quint32* dst, int width) {
@@ -119,7 +149,7 @@ QImage DecodeDirect(const BmpLayout& layout, const char* data, const Masks& mask
     const uchar* src = pixels + row * layout.stride;
     auto* dst = reinterpret_cast<quint32*>(image.scanLine(y));
     if (layout.bitCount == 24)
-      Convert24(src, dst, layout.width);
+      Convert24Fast(src, dst, layout.width);
     else if (plain32)
       Convert32(src, dst, layout.width);
     else

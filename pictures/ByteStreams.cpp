@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <stdexcept>
 
 qint64 DeviceSource::Read(char* data, qint64 maxSize) {
@@ -35,8 +36,34 @@ qint64 MemorySource::Read(char* data, qint64 maxSize) {
 }
 
 qint64 ByteArraySink::Write(const char* data, qint64 size) {
-  const qint64 room = std::max<qint64>(0, limit_ - bytes_.size());
-  const qint64 count = std::min(size, room);
-  if (count > 0) bytes_.append(data, count);
-  return count;
+  const qint64 before = bytes_.size();
+  bytes_.append(data, size);
+  return Keep(before, size);
+}
+
+char* ByteArraySink::Reserve(qint64 size) {
+  reservedAt_ = bytes_.size();
+  bytes_.resize(reservedAt_ + size);
+  return bytes_.data() + reservedAt_;
+}
+
+qint64 ByteArraySink::Commit(qint64 size) {
+  if (reservedAt_ < 0) return 0;
+  const qint64 before = std::exchange(reservedAt_, -1);
+  return Keep(before, std::min(size, bytes_.size() - before));
+}
+
+// The new bytes stand after `before`; keep as many as the limit allows.
+qint64 ByteArraySink::Keep(qint64 before, qint64 size) {
+  bytes_.resize(before + size);
+  if (rule_) {
+    const qint64 limit = rule_(bytes_.constData(), bytes_.size());
+    if (limit >= 0) {
+      limit_ = limit;
+      rule_ = {};
+    }
+  }
+  const qint64 kept = std::clamp<qint64>(limit_ - before, 0, size);
+  bytes_.resize(before + kept);
+  return kept;
 }

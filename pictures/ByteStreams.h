@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QtGlobal>
+#include <functional>
 #include <limits>
 
 class QIODevice;
@@ -19,6 +20,11 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual qint64 Write(const char* data, qint64 size) = 0;  // count written
+  // Optional direct access, saving a copy: room for `size` bytes after what was written, which
+  // the caller fills and then keeps with Commit (count kept) or drops with Commit(0).
+  // nullptr when the sink offers no such room.
+  virtual char* Reserve(qint64 size) { (void)size; return nullptr; }
+  virtual qint64 Commit(qint64 size) { (void)size; return 0; }
 };
 
 // Reads from an open device at its current position.
@@ -57,16 +63,23 @@ class MemorySource final : public ByteSource {
   qint64 position_ = 0;
 };
 
-// Appends to a byte array, accepting at most `limit` bytes in all (the array's own size
-// counts); a write beyond the limit is cut short.
-class ByteArraySink : public ByteSink {
+// Appends to a byte array, keeping at most `limit` bytes in all (the array's own size
+// counts); a write beyond the limit is cut short. `rule`, when given, sets the limit from the
+// content itself: it sees the bytes held so far and returns the limit, or -1 while it cannot
+// tell yet.
+class ByteArraySink final : public ByteSink {
  public:
-  explicit ByteArraySink(QByteArray& bytes, qint64 limit = std::numeric_limits<qint64>::max())
-      : bytes_(bytes), limit_(limit) {}
+  using LimitRule = std::function<qint64(const char* data, qint64 size)>;
+  explicit ByteArraySink(QByteArray& bytes, qint64 limit = std::numeric_limits<qint64>::max(), LimitRule rule = {})
+      : bytes_(bytes), limit_(limit), rule_(std::move(rule)) {}
   qint64 Write(const char* data, qint64 size) override;
-  void SetLimit(qint64 limit) { limit_ = limit; }
+  char* Reserve(qint64 size) override;
+  qint64 Commit(qint64 size) override;
 
- protected:
+ private:
+  qint64 Keep(qint64 before, qint64 size);
   QByteArray& bytes_;
   qint64 limit_;
+  LimitRule rule_;
+  qint64 reservedAt_ = -1;
 };

@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -18,34 +19,6 @@ constexpr qint64 kSignatureOffset = PictureHeader::Size;
 [[noreturn]] void FileError(const char* what, const QString& fileName, const QString& reason) {
   throw std::runtime_error(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), fileName, reason).toStdString());
 }
-
-// Collects the decompressed BMP and stops taking bytes beyond what its own headers allow,
-// so a hostile stream cannot make the load stream grow without bound.
-class BmpSink final : public ByteArraySink {
- public:
-  explicit BmpSink(QByteArray& bytes) : ByteArraySink(bytes, kUntilHeaders) {}
-  qint64 Write(const char* data, qint64 size) override {
-    if (limitKnown_) return ByteArraySink::Write(data, size);
-    const qint64 written = ByteArraySink::Write(data, size);
-    // The first limit is larger than any BMP header, so the headers are complete by the
-    // time it cuts a write short.
-    const qint64 limit = BmpFileSizeLimit(bytes_.constData(), bytes_.size());
-    if (limit < 0) return written;
-    limitKnown_ = true;
-    SetLimit(limit);
-    if (bytes_.size() > limit) {
-      const qint64 excess = bytes_.size() - limit;
-      bytes_.truncate(limit);
-      return std::max<qint64>(0, written - excess);
-    }
-    return written + ByteArraySink::Write(data + written, size - written);
-  }
-
- private:
-  // Enough for any BMP file header plus the largest information header.
-  static constexpr qint64 kUntilHeaders = 14 + 124 + 4096;
-  bool limitKnown_ = false;
-};
 
 QImage DecodeLoadStream(const QByteArray& loadStream, qint64 offset) {
   return DecodeBmp(loadStream.constData() + offset, loadStream.size() - offset);
@@ -79,7 +52,9 @@ void LoadPictureFile(QIODevice& file, QImage& bitmap, PictureHeader& header, QBy
   file.seek(0);
   ReadPictureHeader(file, header);
   DeviceSource source(file);
-  BmpSink sink(loadStream);
+  // The BMP's own headers bound how much a sane stream can produce, so a hostile one cannot
+  // make the load stream grow without end.
+  ByteArraySink sink(loadStream, std::numeric_limits<qint64>::max(), BmpFileSizeLimit);
   // A damaged stream is not reported here: the bitmap reader rejects what came out of it.
   DecompressBlockStream(source, sink, PictureBlockSize, {}, 0, {});
   QImage decoded = DecodeLoadStream(loadStream, 0);
