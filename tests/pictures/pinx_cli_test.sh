@@ -1,0 +1,67 @@
+#!/bin/sh
+# The pinx subcommands of the pictures subsystem from the outside: exit codes, the error
+# line first on stderr, and the round trip pack -> info/unpack/list.
+# usage: pinx_cli_test.sh PINX FIXTURES_FOLDER
+set -u
+pinx=$1
+fixtures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_exit() {  # CODE COMMAND...
+  code=$1; shift
+  "$@" >"$work/out" 2>"$work/err"
+  got=$?
+  [ "$got" = "$code" ] || fail "$* exited $got, expected $code: $(head -n 1 "$work/err")"
+}
+
+# Usage errors give 2, failures give 1 with the message as the first line on stderr.
+expect_exit 2 "$pinx" pack
+expect_exit 2 "$pinx" pack a.png b.pinx --kind
+expect_exit 2 "$pinx" unpack "$fixtures/small.pinx" out.gif
+expect_exit 2 "$pinx" unpack "$fixtures/small.pinx" "$work/x.png" --repeat 0
+expect_exit 2 "$pinx" list
+expect_exit 1 "$pinx" unpack "$work/none.pinx" "$work/x.png"
+head -n 1 "$work/err" | grep -q 'none.pinx' || fail "unpack error line: $(head -n 1 "$work/err")"
+printf 'XNXV' >"$work/bad.pinx"
+expect_exit 1 "$pinx" unpack "$work/bad.pinx" "$work/x.png"
+[ "$(head -n 1 "$work/err")" = "Wrong file type!" ] || fail "bad header: $(head -n 1 "$work/err")"
+
+# pack -> unpack gives the drawing back in pure black and white.
+cat >"$work/box.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 160 120">
+<rect width="160" height="120" fill="#f0f0f0"/>
+<rect x="10" y="10" width="140" height="100" fill="#ffd0d0" stroke="#000" stroke-width="2"/></svg>
+SVG
+expect_exit 0 "$pinx" pack "$work/box.svg" "$work/Box.pinx" --kind 1
+[ -s "$work/err" ] && fail "pack of thick lines warned: $(cat "$work/err")"
+expect_exit 0 "$pinx" unpack "$work/Box.pinx" "$work/box.bmp" --repeat 3
+tail -n 1 "$work/out" | grep -Eq '^median_ms=[0-9.]+$' || fail "no median line: $(tail -n 1 "$work/out")"
+expect_exit 0 "$pinx" info "$work/Box.pinx"
+grep -q 'blocks: 1407' "$work/out" || fail "info block count: $(cat "$work/out")"
+grep -q 'stream: complete' "$work/out" || fail "info stream result"
+grep -q 'PictureKind: 1' "$work/out" || fail "info kind"
+
+# A thin line warns, on stderr, and still makes the file.
+sed 's/stroke-width="2"/stroke-width="0.2"/' "$work/box.svg" >"$work/thin.svg"
+expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/Thin.pinx" --kind 3 --edition 5
+grep -q '^warning:' "$work/err" || fail "thin line did not warn"
+
+# The library lists in display order, the new-picture page last; unreadable entries on stderr.
+cp "$work/Box.pinx" "$work/apple.pinx"
+mkdir "$work/folder.pinx"
+expect_exit 1 "$pinx" list "$work"
+[ "$(cat "$work/out" | tr '\n' ' ')" = "apple.pinx Box.pinx Thin.pinx " ] || fail "list: $(cat "$work/out" | tr '\n' ' ')"
+head -n 1 "$work/err" | grep -q 'folder.pinx' || fail "list error: $(cat "$work/err")"
+
+# unpack reads the file named, never the other kind.
+expect_exit 0 "$pinx" unpack "$fixtures/small-8bit.pinxv" "$work/state.png"
+grep -q '9x7' "$work/out" || fail "colouring-state file: $(cat "$work/out")"
+cp "$fixtures/small-8bit.pinxv" "$work/Box.pinxv"
+expect_exit 0 "$pinx" unpack "$work/Box.pinx" "$work/box.png"
+grep -q '1600x1200' "$work/out" || fail "picture file beside a colouring-state file: $(cat "$work/out")"
+
+[ "$failures" = 0 ] && echo "pinx: all passed"
+exit "$failures"
