@@ -22,14 +22,22 @@ QRect ScaleControl(const DesignBounds& bounds, QSize designClient, QSize client)
 }
 
 int FitLabelFontSize(const QFont& face, int labelHeight) {
+  // The cell height grows with the point size, so the first size that is tall enough can
+  // be found by halving the range; the result is that of trying 6, 7, 8 ... in turn.
   QFont font = face;
-  int size = MinLabelFontSize;
-  for (; size < MaxLabelFontSize; ++size) {
+  const auto tallEnough = [&](int size) {
     font.setPointSize(size);
-    // The full character cell (ascent + descent) of "A"; the same for every letter.
-    if (QFontMetrics(font).height() >= labelHeight) break;
+    return QFontMetrics(font).height() >= labelHeight;  // the full cell (ascent + descent)
+  };
+  int low = MinLabelFontSize, high = MaxLabelFontSize;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (tallEnough(middle))
+      high = middle;
+    else
+      low = middle + 1;
   }
-  return size;
+  return low;
 }
 
 void FitLabelFont(QLabel& label) {

@@ -163,11 +163,8 @@ void TMainFrm::FormCreate() {
   ShowColourState();
   // 6.
   SliderDragging = false;
-  // 7.-9. The clips. A clip that cannot be read is reported once; the rest still sound.
-  QStringList soundErrors = m_sounds->LoadColourSounds(ProgramFolder());
+  // 7.-9. The clips are loaded with the music once the window has been painted (below).
   PictureList.clear();
-  soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
-  if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
   // 10. The slider at the top of the scale.
   PutSliderOnRow(0);
   // 11. The design records.
@@ -178,16 +175,12 @@ void TMainFrm::FormCreate() {
   PencilDrawing = false;
   SourceBitmap = QImage();
   WorkBitmap = QImage();
-  // 13.-15. The music: the port is read now; the synthesizer and the first song start once
-  // the window has been painted, so that they never hold up the first picture.
-  m_music = new BackgroundMusic(ProgramFolder(), m_random, this);
-  const int port = Settings().ReadInteger(QStringLiteral("MAIN"), QStringLiteral("MIDIPort"), 0);
-  connect(PB1, &TPaintBox::firstPainted, this, [this, port] {
-    QTimer::singleShot(0, this, [this, port] {
-      if (m_musicStarted || m_closed) return;
-      m_musicStarted = true;
-      m_music->SetOutputPort(port);
-      m_music->StartFirstSong();
+  // 13.-15. The MIDI port is read now. The clips, the synthesizer and the first song
+  // start once the window has been painted, so that none of them holds up the first picture.
+  m_midiPort = Settings().ReadInteger(QStringLiteral("MAIN"), QStringLiteral("MIDIPort"), 0);
+  connect(PB1, &TPaintBox::firstPainted, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (!m_closed) StartSoundAndMusic();
     });
   });
   // The window covers the screen even where no window manager maximises it; lay out for
@@ -214,6 +207,23 @@ void TMainFrm::FormCreate() {
   } catch (const std::exception& error) {
     ReportError(this, QString::fromUtf8(error.what()));
   }
+}
+
+void TMainFrm::StartSoundAndMusic() {
+  if (m_soundStarted) return;
+  m_soundStarted = true;
+  // A clip that cannot be read is reported once, together with the others; the rest sound.
+  QStringList soundErrors = m_sounds->LoadColourSounds(ProgramFolder());
+  soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
+  m_music = new BackgroundMusic(ProgramFolder(), m_random, this);
+  m_music->SetOutputPort(m_midiPort);
+  m_music->StartFirstSong();
+  if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
+}
+
+BackgroundMusic& TMainFrm::Music() {
+  StartSoundAndMusic();
+  return *m_music;
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {

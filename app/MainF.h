@@ -81,7 +81,9 @@ public:
   QSize DesignClient = DesignClientSize;
 
   InterfaceSounds& Sounds() { return *m_sounds; }
-  BackgroundMusic& Music() { return *m_music; }
+  // The clips and the music, started after the first paint (or by the first music command).
+  BackgroundMusic& Music();
+  void StartSoundAndMusic();
 
   // --- layout and display ---
   void FormResize();
@@ -145,7 +147,6 @@ private:
   void FormCreate();
   QList<QWidget*> ScaledControls() const;
   void RequireShownPicture() const;
-  void StartMusicAfterFirstPaint();
 
   std::mt19937& m_random;
   std::unique_ptr<InterfaceSounds> m_sounds;
@@ -155,5 +156,6 @@ private:
   QString m_lastSaveName;
   QSize m_laidOutSize;
   bool m_closed = false;
-  bool m_musicStarted = false;
+  bool m_soundStarted = false;
+  int m_midiPort = 0;
 };

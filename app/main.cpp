@@ -1,16 +1,20 @@
 #include "app/ErrorReportingApplication.h"
 #include "app/MainF.h"
+#include "app/PaintBox.h"
 #include "app/PinxAbout.h"
 #include "app/PinxCfg.h"
 #include "app/ScopeExit.h"
 #include "art/ui/Art.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -57,6 +61,14 @@ int main(int argc, char** argv) {
   }
   about.setApplyNoPrintSwitch([window = mainWindow.get()] { window->ApplyNoPrintSwitch(); });
   mainWindow->setAboutWindow(&about);
+  if (qEnvironmentVariableIsSet("PINXEL_EXIT_AFTER_FIRST_PAINT")) {
+    // For the start-up benchmark: report when the picture is first on screen, then leave.
+    QObject::connect(mainWindow->PB1, &TPaintBox::firstPainted, &app, [] {
+      std::printf("first_paint_epoch_ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+      std::fflush(stdout);
+      QTimer::singleShot(0, qApp, &QApplication::quit);
+    });
+  }
   mainWindow->showMaximized();
   return app.exec();
 }
