@@ -42,13 +42,12 @@ class SpanFill {
     const int left = ScanLeft(row, start.x());
     const int right = ScanRight(row, start.x(), width_) - 1;
     Paint(start.y(), left, right);
-    stack_.push_back({start.y() + 1, left, right, 1});
     stack_.push_back({start.y() - 1, left, right, -1});
+    Walk({start.y() + 1, left, right, 1});
     while (!stack_.empty()) {
       const Segment segment = stack_.back();
       stack_.pop_back();
-      if (segment.y < 0 || segment.y >= height_) continue;
-      ScanSegment(segment);
+      Walk(segment);
     }
     return QRect(QPoint(left_, top_), QPoint(right_, bottom_));
   }
@@ -59,7 +58,13 @@ class SpanFill {
   RowView View(int y) { return {Pixels(y), reinterpret_cast<const uint8_t*>(Visited(y))}; }
 
   void Paint(int y, int left, int right) {
-    std::fill(Pixels(y) + left, Pixels(y) + right + 1, colour_);
+    uint32_t* pixels = Pixels(y);
+    if (right - left < 8) {
+      // Narrow areas paint many short runs; a plain loop beats the vectorised fill there.
+      for (int x = left; x <= right; ++x) pixels[x] = colour_;
+    } else {
+      std::fill(pixels + left, pixels + right + 1, colour_);
+    }
     MarkVisited(Visited(y), left, right);
     left_ = std::min(left_, left);
     right_ = std::max(right_, right);
@@ -67,24 +72,46 @@ class SpanFill {
     bottom_ = std::max(bottom_, y);
   }
 
-  // Finds the runs still to fill in row segment.y between the parent's columns, paints
-  // each whole (it may reach beyond them) and queues the rows next to it.
-  void ScanSegment(const Segment& segment) {
-    const RowView row = View(segment.y);
-    int x = segment.left;
-    while (x <= segment.right) {
-      x = ScanToFillable(row, x, segment.right + 1);
-      if (x > segment.right) break;
-      const int left = x == segment.left ? ScanLeft(row, x) : x;
-      const int right = ScanRight(row, x, width_) - 1;
-      Paint(segment.y, left, right);
-      stack_.push_back({segment.y + segment.dy, left, right, segment.dy});
-      // Where the run reaches past its parent, the area may go back the other way.
-      if (left < segment.left - 1)
-        stack_.push_back({segment.y - segment.dy, left, segment.left - 2, -segment.dy});
-      if (right > segment.right + 1)
-        stack_.push_back({segment.y - segment.dy, segment.right + 2, right, -segment.dy});
-      x = right + 2;
+  // The row after next will most likely be scanned soon; its first touch is what costs
+  // in narrow areas (a row of a large picture is several cache lines away from the next).
+  void Prefetch(int y, int left, int right) const {
+    if (y < 0 || y >= height_) return;
+    __builtin_prefetch(Pixels(y) + left);
+    __builtin_prefetch(Pixels(y) + right);
+  }
+
+  // Finds the runs still to fill in row segment.y between the parent's columns and paints
+  // each whole (it may reach beyond them). The rows next to each run are to be scanned
+  // next: the last of them at once, the others from the stack, which keeps the order of a
+  // plain stack (rows just read are read again while still in cache) with fewer pushes.
+  void Walk(Segment segment) {
+    for (;;) {
+      if (segment.y < 0 || segment.y >= height_) return;
+      const RowView row = View(segment.y);
+      int x = ScanToFillable(row, segment.left, segment.right + 1);
+      if (x > segment.right) return;
+      Segment next{};
+      bool haveNext = false;
+      auto queue = [&](const Segment& s) {
+        if (haveNext) stack_.push_back(next);
+        next = s;
+        haveNext = true;
+      };
+      for (;;) {
+        // Mostly the run starts at a wall or at the parent's first column.
+        const int left = x == segment.left && x > 0 && row.Fillable(x - 1) ? ScanLeft(row, x - 1) : x;
+        const int right = ScanRight(row, x + 1, width_) - 1;
+        Paint(segment.y, left, right);
+        Prefetch(segment.y + 2 * segment.dy, left, right);
+        queue({segment.y + segment.dy, left, right, segment.dy});
+        // Where the run reaches past its parent, the area may go back the other way.
+        if (left < segment.left - 1) queue({segment.y - segment.dy, left, segment.left - 2, -segment.dy});
+        if (right > segment.right + 1) queue({segment.y - segment.dy, segment.right + 2, right, -segment.dy});
+        if (right + 2 > segment.right) break;
+        x = ScanToFillable(row, right + 2, segment.right + 1);
+        if (x > segment.right) break;
+      }
+      segment = next;
     }
   }
 
