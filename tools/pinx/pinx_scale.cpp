@@ -1,8 +1,49 @@
+#include "colouring/Resample.h"
 #include "tools/pinx/Commands.h"
+#include "tools/pinx/PackOptions.h"
+#include "tools/pinx/ToolImages.h"
 
+#include <QElapsedTimer>
 #include <cstdio>
+#include <exception>
 
-int RunScale(const QStringList&) {
-  std::fputs("pinx scale: not built yet\n", stderr);
-  return 1;
+namespace {
+const char* const kUsage =
+    "usage: pinx scale IN OUT W H [--repeat N]\n"
+    "  Resamples IN (an image, .pinx or .pinxv) bilinearly to exactly W x H pixels, as the\n"
+    "  program fits a picture to its paint area, and writes OUT (.png, .jpg or .bmp). With\n"
+    "  --repeat N the rescale runs N times and the last line is median_ms=<number>.\n";
+
+// Far beyond any screen; keeps a typing slip from asking for gigabytes.
+constexpr int kMaxSide = 16384;
+}  // namespace
+
+int RunScale(const QStringList& args) {
+  const CommandLine line = ParseCommandLine(args, {"--repeat"});
+  if (!line.error.isEmpty()) return UsageError(kUsage, line.error);
+  if (line.positional.size() != 4) return UsageError(kUsage);
+  bool widthOk = false, heightOk = false;
+  const int width = line.positional[2].toInt(&widthOk), height = line.positional[3].toInt(&heightOk);
+  if (!widthOk || !heightOk || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    return UsageError(kUsage, QStringLiteral("W and H must be whole numbers from 1 to %1").arg(kMaxSide));
+  const auto repeat = IntegerOption(line, "--repeat", 1, 1, 1000000);
+  if (!repeat) return UsageError(kUsage, "--repeat needs a positive count");
+
+  try {
+    const QImage input = ReadToolImage(line.positional[0]);
+    QImage result;
+    std::vector<double> times;
+    for (qint64 run = 0; run < *repeat; ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      result = ResampleBilinear(input, width, height);
+      times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    WriteToolImage(result, line.positional[1]);
+    std::printf("%dx%d -> %dx%d\n", input.width(), input.height(), result.width(), result.height());
+    if (line.options.contains("--repeat")) std::printf("median_ms=%.3f\n", MedianMs(times));
+  } catch (const std::exception& error) {
+    return CommandError(QString::fromStdString(error.what()));
+  }
+  return 0;
 }
