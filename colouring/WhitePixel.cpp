@@ -2,12 +2,29 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr uint32_t kRgbMask = 0x00ffffffu;
 
 // Index of the first pure-white pixel of a row, or -1.
 int FirstWhite(const uint32_t* row, int width) {
-  for (int x = 0; x < width; ++x)
+  int x = 0;
+#if defined(__SSE2__)
+  // Eight pixels at a time: with alpha forced on, white is all bits set.
+  const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+  const __m128i white = _mm_set1_epi32(-1);
+  for (; x + 8 <= width; x += 8) {
+    const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alpha);
+    const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4)), alpha);
+    const unsigned found = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, white)))) |
+                           unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, white)))) << 4;
+    if (found != 0) return x + __builtin_ctz(found);
+  }
+#endif
+  for (; x < width; ++x)
     if ((row[x] & kRgbMask) == kRgbMask) return x;
   return -1;
 }
