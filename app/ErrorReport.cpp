@@ -14,7 +14,7 @@ void ReportError(QWidget* parent, const QString& text) {
     Reporter()(parent, text);
     return;
   }
-  QMessageBox::critical(parent, QStringLiteral("Pinxel"), text);
+  QMessageBox::critical(parent, QStringLiteral("Pinxel – chyba"), text);
 }
 
 ErrorReporter SetErrorReporter(ErrorReporter reporter) {
