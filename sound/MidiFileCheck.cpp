@@ -134,6 +134,8 @@ QString CheckMidiData(const QByteArray& bytes, MidiSong& song) {
     file.Skip(length);  // chunks of unknown kinds are passed over
   }
   if (found < static_cast<int>(tracks)) return QStringLiteral("soubor MIDI je poškozený");
+  // A song of no length would end as soon as it started, over and over.
+  if (longest == 0) return QStringLiteral("skladba je prázdná");
   song.bytes = bytes;
   song.tracks = found;
   song.totalTicks = longest;

@@ -97,7 +97,8 @@ TEST(MidiFileCheck, RejectsDamagedSongsNamingTheFile) {
                {"cut.mid", good.left(good.size() - 6)},
                {"header.mid", good.left(10)},
                {"data.mid", badData},
-               {"length.mid", longTrack}};
+               {"length.mid", longTrack},
+               {"silent.mid", QByteArray("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\0\0\0\4\0\xff\x2f\0", 26)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MidiSong song;
