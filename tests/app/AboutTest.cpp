@@ -2,7 +2,9 @@
 #include "app/Version.h"
 #include "controls/ImageButton.h"
 
+#include <QDesktopServices>
 #include <QFontMetrics>
+#include <QUrl>
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
@@ -38,3 +40,27 @@ TEST(About, AnyKeyOrLeftPressHidesItAndItCanComeBack) {
   EXPECT_FALSE(about.isVisible());
   EXPECT_FALSE(about.Image2->isVisibleTo(&about));
 }
+
+namespace {
+class UrlCatcher : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> opened;
+public slots:
+  void open(const QUrl& url) { opened << url; }
+};
+}  // namespace
+
+TEST(About, TheLinkLineOpensTheMakersSiteAndCloses) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+  TPinxAboutDlg about;
+  about.show();
+  QTest::mouseClick(about.Label8, Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://" PINXEL_WEB_ADDRESS)));
+  EXPECT_FALSE(about.isVisible());
+}
+
+#include "AboutTest.moc"

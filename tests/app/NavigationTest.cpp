@@ -3,6 +3,7 @@
 #include "controls/ImageButton.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 
 using namespace pinxel::test;
 
@@ -159,4 +160,34 @@ TEST_F(Navigation, DamagedColouringShowsAnErrorAndPagingGoesOn) {
   w.IClearClick();
   EXPECT_FALSE(w.WorkBitmap.isNull());
   EXPECT_EQ(w.lFile->text(), QStringLiteral("b"));
+}
+
+namespace {
+// Records the strips the paint area draws while the clear command wipes the picture in.
+class StripRecorder : public QObject {
+public:
+  QList<QRect> strips;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) strips << static_cast<QPaintEvent*>(event)->rect();
+    return false;
+  }
+};
+}  // namespace
+
+TEST_F(Navigation, ClearWipesTheDrawingInStripByStripFromTheLeft) {
+  TMainFrm& w = OpenTwo();
+  ASSERT_EQ(w.PB1->width(), 748);
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  QCoreApplication::processEvents();
+  StripRecorder recorder;
+  w.PB1->installEventFilter(&recorder);
+  w.IClearClick();
+  w.PB1->removeEventFilter(&recorder);
+  QList<QRect> strips;
+  for (const QRect& r : recorder.strips)
+    if (r.width() <= 10 && r.height() == 554) strips << r;
+  ASSERT_EQ(strips.size(), 75);
+  for (int i = 0; i < 74; ++i) EXPECT_EQ(strips[i], QRect(10 * i, 0, 10, 554)) << i;
+  EXPECT_EQ(strips[74], QRect(740, 0, 8, 554));
+  EXPECT_EQ(w.PB1->grab().toImage().pixel(20, 20), White());
 }
