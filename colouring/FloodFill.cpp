@@ -1,23 +1,26 @@
 #include "colouring/FloodFill.h"
 
 #include "colouring/Colour.h"
-#include "colouring/SpanScan.h"
+#include "colouring/FillBits.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A scanline (span) fill in the manner of Heckbert's seed fill: a stack of row segments,
 // each painted whole, whose neighbouring rows are scanned for further runs.
 //
 // Every pixel of the area is painted, also pixels that already have the colour, so the
-// fill remembers where it has been in a bit per pixel (small enough to stay in cache)
-// rather than in the colour.
+// fill remembers where it has been in a visited bit per pixel rather than in the colour.
+// The first time the fill reaches a row, it reads the whole row once, front to back, into
+// "open" bits (not border black); all scanning then works on 64 pixels a word in memory
+// small enough to stay in cache, and the image itself is only written.
 
 namespace {
 
-using namespace spanscan;
+using namespace fillbits;
 
 struct Segment {
   int y;       // row to scan
@@ -34,13 +37,15 @@ class SpanFill {
         width_(image.width()),
         height_(image.height()),
         wordsPerRow_((width_ + 63) / 64 + 1),
+        open_(std::make_unique_for_overwrite<uint64_t[]>(std::size_t(wordsPerRow_) * height_)),
         visited_(std::size_t(wordsPerRow_) * height_),
+        ready_(height_),
         colour_(colour) {}
 
   QRect Run(QPoint start) {
-    const RowView row = View(start.y());
-    const int left = ScanLeft(row, start.x());
-    const int right = ScanRight(row, start.x(), width_) - 1;
+    const BitRow row = Row(start.y());
+    const int left = RunStart(row, start.x());
+    const int right = RunEnd(row, start.x()) - 1;
     Paint(start.y(), left, right);
     stack_.push_back({start.y() - 1, left, right, -1});
     Walk({start.y() + 1, left, right, 1});
@@ -54,8 +59,16 @@ class SpanFill {
 
  private:
   uint32_t* Pixels(int y) const { return bits_ + qsizetype(y) * stride_; }
-  uint64_t* Visited(int y) { return visited_.data() + std::size_t(y) * wordsPerRow_; }
-  RowView View(int y) { return {Pixels(y), reinterpret_cast<const uint8_t*>(Visited(y))}; }
+  uint64_t* Words(uint64_t* rows, int y) const { return rows + std::size_t(y) * wordsPerRow_; }
+
+  BitRow Row(int y) {
+    uint64_t* open = Words(open_.get(), y);
+    if (!ready_[y]) {
+      MakeOpenRow(Pixels(y), width_, open, wordsPerRow_);
+      ready_[y] = 1;
+    }
+    return {open, Words(visited_.data(), y)};
+  }
 
   void Paint(int y, int left, int right) {
     uint32_t* pixels = Pixels(y);
@@ -65,19 +78,11 @@ class SpanFill {
     } else {
       std::fill(pixels + left, pixels + right + 1, colour_);
     }
-    MarkVisited(Visited(y), left, right);
+    SetBits(Words(visited_.data(), y), left, right);
     left_ = std::min(left_, left);
     right_ = std::max(right_, right);
     top_ = std::min(top_, y);
     bottom_ = std::max(bottom_, y);
-  }
-
-  // The row after next will most likely be scanned soon; its first touch is what costs
-  // in narrow areas (a row of a large picture is several cache lines away from the next).
-  void Prefetch(int y, int left, int right) const {
-    if (y < 0 || y >= height_) return;
-    __builtin_prefetch(Pixels(y) + left);
-    __builtin_prefetch(Pixels(y) + right);
   }
 
   // Finds the runs still to fill in row segment.y between the parent's columns and paints
@@ -87,8 +92,8 @@ class SpanFill {
   void Walk(Segment segment) {
     for (;;) {
       if (segment.y < 0 || segment.y >= height_) return;
-      const RowView row = View(segment.y);
-      int x = ScanToFillable(row, segment.left, segment.right + 1);
+      const BitRow row = Row(segment.y);
+      int x = NextToFill(row, segment.left, segment.right + 1);
       if (x > segment.right) return;
       Segment next{};
       bool haveNext = false;
@@ -98,17 +103,14 @@ class SpanFill {
         haveNext = true;
       };
       for (;;) {
-        // Mostly the run starts at a wall or at the parent's first column.
-        const int left = x == segment.left && x > 0 && row.Fillable(x - 1) ? ScanLeft(row, x - 1) : x;
-        const int right = ScanRight(row, x + 1, width_) - 1;
+        const int left = x == segment.left ? RunStart(row, x) : x;
+        const int right = RunEnd(row, x) - 1;
         Paint(segment.y, left, right);
-        Prefetch(segment.y + 2 * segment.dy, left, right);
         queue({segment.y + segment.dy, left, right, segment.dy});
         // Where the run reaches past its parent, the area may go back the other way.
         if (left < segment.left - 1) queue({segment.y - segment.dy, left, segment.left - 2, -segment.dy});
         if (right > segment.right + 1) queue({segment.y - segment.dy, segment.right + 2, right, -segment.dy});
-        if (right + 2 > segment.right) break;
-        x = ScanToFillable(row, right + 2, segment.right + 1);
+        x = NextToFill(row, right + 2, segment.right + 1);
         if (x > segment.right) break;
       }
       segment = next;
@@ -119,7 +121,9 @@ class SpanFill {
   qsizetype stride_;
   int width_, height_;
   int wordsPerRow_;
+  std::unique_ptr<uint64_t[]> open_;   // valid for rows marked ready
   std::vector<uint64_t> visited_;
+  std::vector<char> ready_;
   uint32_t colour_;
   int left_ = INT_MAX, right_ = -1, top_ = INT_MAX, bottom_ = -1;
   std::vector<Segment> stack_;

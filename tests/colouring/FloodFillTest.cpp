@@ -194,8 +194,9 @@ QImage ReferenceFill(QImage image, QPoint start, QRgb colour, QRect& changed) {
 TEST(FloodFill, MatchesTheDefinitionOnRandomImages) {
   std::mt19937 random(7);
   const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 200, 200), kRed};
-  for (int round = 0; round < 300; ++round) {
-    const int width = 1 + int(random() % 40), height = 1 + int(random() % 30);
+  for (int round = 0; round < 400; ++round) {
+    // Narrow and wide, so runs cross the fill's 64-pixel words.
+    const int width = 1 + int(random() % (round % 2 ? 40 : 200)), height = 1 + int(random() % 30);
     const int blackPercent = int(random() % 60);
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
