@@ -191,3 +191,18 @@ TEST_F(Navigation, ClearWipesTheDrawingInStripByStripFromTheLeft) {
   EXPECT_EQ(strips[74], QRect(740, 0, 8, 554));
   EXPECT_EQ(w.PB1->grab().toImage().pixel(20, 20), White());
 }
+
+TEST_F(Navigation, NewPicturePageKeepsItsNameOnlyUntilItIsColoured) {
+  WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("a-prazdny")), ThreeAreaDrawing(), 3, 5);
+  TMainFrm& w = Open();
+  ASSERT_EQ(w.PictureList.size(), 2);  // the page comes last whatever its name and edition
+  w.ILeftClick();
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("nový obrázek"));
+  w.PB1MouseDown(Qt::LeftButton, {20, 20});
+  w.IRightClick();
+  w.ILeftClick();
+  // Its colouring file is an ordinary picture: the label shows the file's name.
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("a-prazdny"));
+  EXPECT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+}
