@@ -52,7 +52,7 @@ TEST_F(Music, StartsARandomSongButNeverTheLastListed) {
   }
 }
 
-TEST_F(Music, FirstSongWaitsForTheSoundFontWithoutBlocking) {
+TEST_F(Music, FirstSongStartsOnceTheSoundFontIsLoaded) {
   if (!QFile::exists(BackgroundMusic::DefaultSoundFontPath())) GTEST_SKIP() << "no General MIDI soundfont";
   const QString program = ProgramWithSongs({{"A.mid", 30}});
   BackgroundMusic music(program, random_);

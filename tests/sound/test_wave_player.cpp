@@ -1,4 +1,6 @@
 #include "sound/AudioOutput.h"
+#include "sound/BackgroundMusic.h"
+#include "sound/InterfaceSounds.h"
 #include "sound/WavePlayer.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -6,7 +8,10 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <memory>
 
 using namespace soundtest;
@@ -102,36 +107,52 @@ class DiskOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(AudioOutput::IsOpen()) << "another test keeps the output open";
-    rawFile_ = pinxel::test::MakeTempFolder("disk") + "/mix.raw";
     previousDriver_ = qgetenv("SDL_AUDIODRIVER");
     qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", rawFile_.toLocal8Bit());
-    output_ = AudioOutput::Acquire();
-    ASSERT_EQ(output_->DriverName(), "disk");
+    Open();
   }
   void TearDown() override {
     output_.reset();
     qputenv("SDL_AUDIODRIVER", previousDriver_);
     qunsetenv("SDL_DISKAUDIOFILE");
   }
-  // Closes the output and measures the sounding stretch of the written mix: from the
-  // first to the last sample above the noise floor, in milliseconds.
-  double SoundingMilliseconds() {
+  // A fresh output writing to a fresh file.
+  void Open() {
+    rawFile_ = pinxel::test::MakeTempFolder("disk") + "/mix.raw";
+    qputenv("SDL_DISKAUDIOFILE", rawFile_.toLocal8Bit());
+    output_ = AudioOutput::Acquire();
+    ASSERT_EQ(output_->DriverName(), "disk");
+  }
+  // Closes the output; the written stereo frames at 44100 Hz, both channels.
+  std::vector<qint16> Close() {
     output_.reset();
     QFile file(rawFile_);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
+    if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
-    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
-    const qsizetype count = bytes.size() / 2;
-    qsizetype first = -1, last = -1;
-    for (qsizetype i = 0; i < count; ++i) {
+    std::vector<qint16> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    return samples;
+  }
+  // The stretch from the first to the last sample above the noise floor.
+  static std::pair<size_t, size_t> Sounding(const std::vector<qint16>& samples) {
+    size_t first = samples.size(), last = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
       if (std::abs(samples[i]) > 1000) {
-        if (first < 0) first = i;
+        first = std::min(first, i);
         last = i;
       }
     }
-    if (first < 0) return 0;
-    return (last - first) / 2 * 1000.0 / 44100.0;  // stereo frames at 44100 Hz
+    return {first, last};
+  }
+  double SoundingMilliseconds() {
+    const auto [first, last] = Sounding(Close());
+    return first > last ? 0 : (last - first) / 2 * 1000.0 / 44100.0;
+  }
+  static double RmsDecibels(const std::vector<qint16>& samples, size_t first, size_t last) {
+    double sum = 0;
+    for (size_t i = first; i <= last && i < samples.size(); ++i) sum += double(samples[i]) * samples[i];
+    const double rms = std::sqrt(sum / std::max<size_t>(1, last - first + 1)) / 32768.0;
+    return 20 * std::log10(std::max(rms, 1e-9));
   }
 
   QString rawFile_;
@@ -166,4 +187,46 @@ TEST_F(DiskOutput, StopCutsTheClip) {
   const double sounded = SoundingMilliseconds();
   EXPECT_GT(sounded, 100);
   EXPECT_LT(sounded, 1500);
+}
+
+// The bundled songs at full volume through the default soundfont stay well below the
+// bundled spoken colour names, so a name is always heard over the music.
+TEST_F(DiskOutput, MusicAtFullVolumeStaysBelowTheColourNames) {
+  const QString program = pinxel::test::DataPath("../..");
+  if (!QFile::exists(BackgroundMusic::DefaultSoundFontPath())) GTEST_SKIP() << "no General MIDI soundfont";
+  std::mt19937 random(4);
+  {
+    InterfaceSounds sounds;
+    ASSERT_TRUE(sounds.LoadColourSounds(program).isEmpty());
+    if (sounds.ColourSoundCount() == 0) GTEST_SKIP() << "no bundled colour names";
+    sounds.PlayColourName(random);
+    const auto silent = [&sounds] {
+      for (int i = 0; i < sounds.ColourSoundCount(); ++i) {
+        if (sounds.ColourSound(i).IsPlaying()) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(WaitFor(silent, 5000));
+  }
+  const std::vector<qint16> speech = Close();
+  const auto [from, to] = Sounding(speech);
+  ASSERT_LT(from, to);
+  const double speechDb = RmsDecibels(speech, from, to);
+
+  Open();
+  {
+    BackgroundMusic music(program, random);
+    music.StartFirstSong();
+    music.WaitUntilReady();
+    ASSERT_TRUE(music.IsPlaying()) << music.LastError().toStdString();
+    QThread::msleep(3000);
+    music.Shutdown();
+  }
+  const std::vector<qint16> song = Close();
+  const auto [start, end] = Sounding(song);
+  ASSERT_LT(start, end) << "the song was not heard";
+  const double musicDb = RmsDecibels(song, start, end);
+  std::cout << "colour name " << speechDb << " dB RMS, music " << musicDb << " dB RMS\n";
+  EXPECT_GT(speechDb - musicDb, 6.0);
+  EXPECT_LT(speechDb - musicDb, 24.0);  // and the music is still there to hear
 }
