@@ -67,7 +67,8 @@ class BackgroundMusic : public QObject {
   int CurrentTick() const;
   // The text of the last failure that was not reported (start-up, song end); empty if none.
   QString LastError() const { return lastError_; }
-  // Blocks until the soundfont has been loaded (or failed to load).
+  // Blocks until the soundfont has been loaded (or failed to load), then starts the
+  // first song if StartFirstSong is still waiting for it. The music commands call it.
   void WaitUntilReady();
 
  signals:

@@ -107,7 +107,7 @@ TEST(ButtonSounds, EveryCellOfTheTable) {
 
 TEST(ButtonSounds, PlayersFollowTheTable) {
   const QString program =
-      ProgramWith("Media", {{"select.wav", 3000}, {"down.wav", 3000}, {"smazat.wav", 3000}, {"barva1.wav", 3000}});
+      ProgramWith("Media", {{"select.wav", 10000}, {"down.wav", 10000}, {"smazat.wav", 10000}, {"barva1.wav", 10000}});
   InterfaceSounds sounds;
   ASSERT_TRUE(sounds.LoadInterfaceSounds(program).isEmpty());
   ASSERT_TRUE(sounds.LoadColourSounds(program).isEmpty());

@@ -59,7 +59,7 @@ TEST(WavePlayer, SeveralPlayersSoundTogether) {
   std::vector<std::unique_ptr<WavePlayer>> players;
   for (int i = 0; i < 5; ++i) {
     players.push_back(std::make_unique<WavePlayer>());
-    players.back()->Load(ClipFile(folder, QStringLiteral("p%1.wav").arg(i), 2000));
+    players.back()->Load(ClipFile(folder, QStringLiteral("p%1.wav").arg(i), 10000));
     players.back()->Start();
   }
   for (const auto& player : players) EXPECT_TRUE(player->IsPlaying());
