@@ -53,6 +53,7 @@ class MemorySource final : public ByteSource {
  public:
   MemorySource(const char* data, qint64 size) : data_(data), size_(size) {}
   explicit MemorySource(const QByteArray& bytes) : MemorySource(bytes.constData(), bytes.size()) {}
+  explicit MemorySource(QByteArray&&) = delete;  // the bytes would be gone before the reads
   qint64 Read(char* data, qint64 maxSize) override;
   qint64 TotalSize() const override { return size_; }
   qint64 Position() const { return position_; }

@@ -122,7 +122,8 @@ TEST(BlockStream, ShortWriteFails) {
   struct TightSink : ByteSink {
     qint64 Write(const char*, qint64 size) override { return size - 1; }
   } sink;
-  MemorySource source(Framed(CompressedBlock("abc")));
+  const QByteArray stream = Framed(CompressedBlock("abc"));
+  MemorySource source(stream);
   EXPECT_FALSE(DecompressBlockStream(source, sink, kBlockSize, {}, 0, {}));
 }
 
@@ -160,7 +161,8 @@ TEST(BlockStream, ProgressEndsWithZeroOnFailureAndOnErrors) {
     qint64 Write(const char*, qint64) override { throw std::runtime_error("disk full"); }
   } sink;
   calls.clear();
-  MemorySource source(Framed(CompressedBlock("x")));
+  const QByteArray single = Framed(CompressedBlock("x"));
+  MemorySource source(single);
   EXPECT_THROW(DecompressBlockStream(source, sink, kBlockSize, record, 0, {}), std::runtime_error);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back(), ProgressCall("", 0, 1));
@@ -168,7 +170,8 @@ TEST(BlockStream, ProgressEndsWithZeroOnFailureAndOnErrors) {
   // An observer's own error also gets the last call.
   calls.clear();
   int doneCalls = 0;
-  MemorySource again(Framed(CompressedBlock("x")) + Framed(CompressedBlock("y")));
+  const QByteArray two = Framed(CompressedBlock("x")) + Framed(CompressedBlock("y"));
+  MemorySource again(two);
   QByteArray written;
   ByteArraySink collect(written);
   EXPECT_THROW(DecompressBlockStream(again, collect, kBlockSize, record, 0,
