@@ -1,5 +1,6 @@
 #include "app/MainF.h"
 
+#include "app/ArtWarmUp.h"
 #include "app/ErrorReport.h"
 #include "app/Folders.h"
 #include "app/Layout.h"
@@ -183,24 +184,34 @@ void TMainFrm::FormCreate() {
       if (!m_closed) StartSoundAndMusic();
     });
   });
-  // The window covers the screen even where no window manager maximises it; lay out for
-  // that size now, so the first picture is scaled only once.
+  // The window covers the screen even where no window manager maximises it. Laid out for
+  // that size now, the artwork can be rendered on other threads while the first picture
+  // loads, and the picture is scaled only once.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  Image1->setGeometry(rect());
+  Layout();
+  QList<QWidget*> shown{Image1};
+  shown << ScaledControls();
+  ArtWarmUp warmUp(shown);
+  // No event may be handled (no message box) until the artwork is ready: collect errors.
+  QStringList creationErrors;
   // 16. The picture library; unreadable entries are reported together, the rest is usable.
   try {
     const PictureLibrary library = ScanPictureLibrary(DataFolder);
     PictureList = library.pictures;
-    if (!library.errors.isEmpty()) ReportError(this, library.errors.join(QLatin1Char('\n')));
+    if (!library.errors.isEmpty()) creationErrors << library.errors.join(QLatin1Char('\n'));
   } catch (const std::exception& error) {
-    ReportError(this, QString::fromUtf8(error.what()));
+    creationErrors << QString::fromUtf8(error.what());
   }
   // 17. The first picture.
   try {
     if (!PictureList.isEmpty()) GoToPicture(0);
     else FormResize();
   } catch (const std::exception& error) {
-    ReportError(this, QString::fromUtf8(error.what()));
+    creationErrors << QString::fromUtf8(error.what());
   }
+  warmUp.wait();
+  for (const QString& error : creationErrors) ReportError(this, error);
   // 18. Print and save hidden when the settings say so, before the window is first shown.
   try {
     ApplyNoPrintSwitch();
