@@ -11,6 +11,8 @@ bool ErrorReportingApplication::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
     ReportError(activeWindow(), QString::fromUtf8(error.what()));
+  } catch (...) {
+    ReportError(activeWindow(), QStringLiteral("Neznámá chyba."));
   }
   return false;
 }

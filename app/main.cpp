@@ -1,3 +1,4 @@
+#include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
 #include "app/MainF.h"
 #include "app/PaintBox.h"
@@ -57,7 +58,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<TMainFrm> mainWindow;
   {
     ScopeExit hideSplash([&about] { about.hide(); });
-    mainWindow = std::make_unique<TMainFrm>(random);
+    try {
+      mainWindow = std::make_unique<TMainFrm>(random);
+    } catch (const std::exception& error) {
+      ReportError(nullptr, QString::fromUtf8(error.what()));
+      return 1;
+    }
   }
   about.setApplyNoPrintSwitch([window = mainWindow.get()] { window->ApplyNoPrintSwitch(); });
   mainWindow->setAboutWindow(&about);
