@@ -39,6 +39,7 @@ class SpanFill {
         wordsPerRow_((width_ + 63) / 64 + 1),
         open_(std::make_unique_for_overwrite<uint64_t[]>(std::size_t(wordsPerRow_) * height_)),
         visited_(std::size_t(wordsPerRow_) * height_),
+        pending_(std::size_t(wordsPerRow_) * height_),
         ready_(height_),
         colour_(colour) {}
 
@@ -54,6 +55,7 @@ class SpanFill {
       stack_.pop_back();
       Walk(segment);
     }
+    PaintPending();
     return QRect(QPoint(left_, top_), QPoint(right_, bottom_));
   }
 
@@ -71,18 +73,36 @@ class SpanFill {
   }
 
   void Paint(int y, int left, int right) {
-    uint32_t* pixels = Pixels(y);
-    if (right - left < 8) {
-      // Narrow areas paint many short runs; a plain loop beats the vectorised fill there.
-      for (int x = left; x <= right; ++x) pixels[x] = colour_;
-    } else {
-      std::fill(pixels + left, pixels + right + 1, colour_);
-    }
     SetBits(Words(visited_.data(), y), left, right);
+    if (right - left >= kShortRun) {
+      std::fill(Pixels(y) + left, Pixels(y) + right + 1, colour_);
+    } else {
+      SetBits(Words(pending_.data(), y), left, right);
+    }
     left_ = std::min(left_, left);
     right_ = std::max(right_, right);
     top_ = std::min(top_, y);
     bottom_ = std::max(bottom_, y);
+  }
+
+  // Short runs are painted once the area is known, row by row from the top: narrow areas
+  // would otherwise touch the picture in scattered order. Long runs are painted at once,
+  // while their row is still in cache from being read.
+  void PaintPending() {
+    const uint32_t colour = colour_;  // a local: the pixel stores could alias the member
+    for (int y = top_; y <= bottom_; ++y) {
+      const uint64_t* pending = Words(pending_.data(), y);
+      uint32_t* pixels = Pixels(y);
+      for (int word = left_ >> 6; word <= right_ >> 6; ++word) {
+        uint64_t bits = pending[word];
+        uint32_t* block = pixels + word * 64;
+        while (bits != 0) {
+          const int x = __builtin_ctzll(bits);
+          block[x] = colour;
+          bits &= bits - 1;
+        }
+      }
+    }
   }
 
   // Finds the runs still to fill in row segment.y between the parent's columns and paints
@@ -123,6 +143,8 @@ class SpanFill {
   int wordsPerRow_;
   std::unique_ptr<uint64_t[]> open_;   // valid for rows marked ready
   std::vector<uint64_t> visited_;
+  std::vector<uint64_t> pending_;      // painted at the end
+  static constexpr int kShortRun = 32;
   std::vector<char> ready_;
   uint32_t colour_;
   int left_ = INT_MAX, right_ = -1, top_ = INT_MAX, bottom_ = -1;
