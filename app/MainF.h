@@ -156,6 +156,7 @@ private:
   QString m_lastSaveName;
   QSize m_laidOutSize;
   bool m_closed = false;
+  quint64 m_showGeneration = 0;
   bool m_soundStarted = false;
   int m_midiPort = 0;
 };

@@ -37,6 +37,7 @@ void TMainFrm::ILeftClick() {
 }
 
 void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
+  const quint64 generation = ++m_showGeneration;
   // Until the wipe has passed, the screen keeps what it showed before.
   if (animate) PB1->beginWipe(WorkBitmap);
   ScopeExit endWipe([this] { PB1->endWipe(); });
@@ -57,6 +58,8 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   if (animate) {
     Sounds().StartErase();
     QCoreApplication::processEvents();
+    // A click handled just now may have shown another picture: that one stands.
+    if (generation != m_showGeneration) return;
     WaitCursor wait;
     const int width = PB1->width();
     const int height = PB1->height();
