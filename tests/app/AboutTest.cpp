@@ -1,10 +1,13 @@
 #include "app/PinxAbout.h"
+#include "app/PinxCfg.h"
 #include "app/Version.h"
 #include "controls/ImageButton.h"
 
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QTimer>
 #include <QUrl>
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
@@ -60,6 +63,24 @@ TEST(About, TheLinkLineOpensTheMakersSiteAndCloses) {
   QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
   ASSERT_EQ(catcher.opened.size(), 1);
   EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://" PINXEL_WEB_ADDRESS)));
+  EXPECT_FALSE(about.isVisible());
+}
+
+TEST(About, TheSettingsIconOpensTheDialogOverTheAboutWindow) {
+  TPinxAboutDlg about;
+  int applied = 0;
+  about.setApplyNoPrintSwitch([&] { ++applied; });
+  about.show();
+  QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TPinxCfgDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    owner = dialog->parentWidget();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  QTest::mouseClick(about.Image3, Qt::LeftButton);
+  EXPECT_EQ(owner, &about);
+  EXPECT_EQ(applied, 0);  // closed without saving
   EXPECT_FALSE(about.isVisible());
 }
 

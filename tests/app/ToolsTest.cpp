@@ -1,10 +1,13 @@
 #include "tests/app/WindowFixture.h"
 
+#include "app/PinxCfg.h"
 #include "app/ShadeScale.h"
 #include "app/Swatch.h"
 #include "colouring/Crayons.h"
 #include "colouring/WhitePixel.h"
 #include "controls/ImageButton.h"
+
+#include <QTimer>
 
 using namespace pinxel::test;
 
@@ -168,4 +171,23 @@ TEST_F(Tools, KeyboardFillColoursTheLowestWhiteAreaWithEachKey) {
   QTest::keyClick(&w, Qt::Key_P);
   EXPECT_EQ(FindLastWhitePixel(w.WorkBitmap), QPoint(-1, -1));
   for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(QTest::keyClick(&w, Qt::Key_B));
+}
+
+TEST_F(Tools, CtrlPAndCtrlF1OpenTheSettingsOverTheWindow) {
+  TMainFrm& w = OpenOne();
+  using Press = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+  for (const auto& [key, modifiers] : {Press{Qt::Key_P, Qt::ControlModifier},
+                                       Press{Qt::Key_F1, Qt::ControlModifier | Qt::AltModifier},
+                                       Press{Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier}}) {
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TPinxCfgDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      owner = dialog->parentWidget();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(&w, key, modifiers);
+    EXPECT_EQ(owner, &w) << key;
+  }
+  EXPECT_FALSE(w.PictureModified);
 }
