@@ -97,9 +97,11 @@ class SpanFill {
         uint64_t bits = pending[word];
         uint32_t* block = pixels + word * 64;
         while (bits != 0) {
-          const int x = __builtin_ctzll(bits);
-          block[x] = colour;
-          bits &= bits - 1;
+          const int begin = __builtin_ctzll(bits);
+          const uint64_t after = ~bits & (~uint64_t(0) << begin);
+          const int end = after == 0 ? 64 : __builtin_ctzll(after);
+          for (int x = begin; x < end; ++x) block[x] = colour;
+          bits = end == 64 ? 0 : bits & (~uint64_t(0) << end);
         }
       }
     }
