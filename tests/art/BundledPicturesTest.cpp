@@ -1,17 +1,13 @@
 // The bundled line drawings as the build packed them: real picture files, black and white
 // only, and no two areas running into each other at any paint-area size.
-#include "colouring/FloodFill.h"
-#include "colouring/Resample.h"
 #include "pictures/PictureFiles.h"
 #include "tests/art/AreaMap.h"
+#include "tests/art/LeakCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 const QString kNewPicturePage = QStringLiteral("Nový obrázek");
@@ -37,20 +33,6 @@ QImage Load(const QString& path, PictureHeader& header) {
   QByteArray stream;
   LoadPicture(bitmap, path, false, header, stream);
   return bitmap;
-}
-
-QString Describe(const Area& area) {
-  return QStringLiteral("%1x%2+%3+%4").arg(area.bounds.width()).arg(area.bounds.height())
-      .arg(area.bounds.x()).arg(area.bounds.y());
-}
-
-// The pixel of a w x h rescale that shows source pixel p of a W x H picture (centres aligned).
-QPoint MapPoint(QPoint p, QSize from, QSize to) {
-  const auto map = [](int v, int source, int target) {
-    const double t = (v + 0.5) * target / source - 0.5;
-    return std::clamp(int(std::lround(t)), 0, target - 1);
-  };
-  return {map(p.x(), from.width(), to.width()), map(p.y(), from.height(), to.height())};
 }
 }  // namespace
 
@@ -110,26 +92,9 @@ TEST(BundledPictures, NoAreaLeaksIntoAnotherAfterRescaling) {
     std::vector<Area> areas = FindAreas(picture);
     std::erase_if(areas, [](const Area& a) { return a.clearance < kColourableClearance; });
     for (const QSize size : kPaintAreas) {
-      SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(file).arg(size.width()).arg(size.height()).toStdString());
-      QImage work = ResampleBilinear(picture, size.width(), size.height());
-      ASSERT_EQ(work.size(), size);
-      // Fill every area with its own colour; a seed already coloured by an earlier fill
-      // means the two areas have run together.
-      std::vector<QRgb> colours;
-      for (size_t i = 0; i < areas.size(); ++i) {
-        const QRgb colour = qRgb(int(i * 7 % 250) + 1, int(i / 250) + 1, 200);
-        const QPoint seed = MapPoint(areas[i].seed, picture.size(), size);
-        const QRgb before = work.pixel(seed) | 0xff000000;
-        const auto earlier = std::find(colours.begin(), colours.end(), before);
-        EXPECT_TRUE(earlier == colours.end())
-            << "area at " << Describe(areas[i]).toStdString() << " leaks into the area at "
-            << Describe(areas[size_t(earlier - colours.begin())]).toStdString();
-        EXPECT_TRUE(FloodFillBorder(work, seed, colour).has_value()) << "seed of " << Describe(areas[i]).toStdString();
-        colours.push_back(colour);
-      }
-      for (size_t i = 0; i < areas.size(); ++i)
-        EXPECT_EQ(work.pixel(MapPoint(areas[i].seed, picture.size(), size)) | 0xff000000, colours[i])
-            << "area at " << Describe(areas[i]).toStdString() << " was painted by a later fill";
+      const QStringList leaks = FindLeaks(picture, areas, size);
+      EXPECT_TRUE(leaks.isEmpty()) << file.toStdString() << " at " << size.width() << "x" << size.height() << ":\n"
+                                   << leaks.join(u'\n').toStdString();
     }
   }
 }

@@ -1,0 +1,15 @@
+#pragma once
+#include "tests/art/AreaMap.h"
+
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+#include <vector>
+
+// Rescales `picture` bilinearly to `size` as the program does for its paint area, fills each
+// of `areas` there from its seed with a colour of its own, and describes every pair of areas
+// that ran into each other (or a seed that fell on a line). Empty when all stayed apart.
+QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSize size);
+
+// "WxH+X+Y" of an area's bounds, for messages.
+QString Describe(const Area& area);
