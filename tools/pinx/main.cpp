@@ -13,9 +13,16 @@ const char* const kUsage =
     "  pinx list DIR\n"
     "  pinx fill IN OUT X Y RRGGBB [--repeat N]\n"
     "  pinx scale IN OUT W H [--repeat N]\n";
+
+// Qt's own chatter (a missing runtime folder, font warnings) would stand before the tool's message;
+// only real failures may reach stderr, and those the commands print themselves.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
+}  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietQtMessages);
   // SVG rendering and image codecs need a Gui application, but never a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
