@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QtGlobal>
+#include <memory>
 
 // Windows BMP files as they travel inside picture and colouring-state files.
 // The common uncompressed 24- and 32-bit images are converted directly; other depths
@@ -35,6 +36,27 @@ qint64 BmpFileSizeLimit(const char* data, qsizetype size);
 // Decodes a complete BMP file (starting at its "BM" signature) into Format_RGB32.
 // Throws std::runtime_error with a clear text when the file is not a complete, valid BMP.
 QImage DecodeBmp(const char* data, qsizetype size);
+
+// Decodes a BMP whose bytes arrive in pieces, converting the rows of the common uncompressed
+// 16-, 24- and 32-bit images as soon as they are complete (while they are still in the
+// cache). `sizeBound` is the most bytes the file can reach: pixels are allocated early only
+// when the image fits in it. The result and its errors are those of DecodeBmp.
+class BmpDecoder {
+ public:
+  explicit BmpDecoder(qint64 sizeBound);
+  ~BmpDecoder();
+  // All bytes so far, from the "BM" on; the buffer may move between calls, its content
+  // only grows.
+  void Feed(const char* data, qsizetype size);
+  // All bytes of the file. Throws std::runtime_error like DecodeBmp.
+  QImage Finish(const char* data, qsizetype size);
+
+ private:
+  struct Progress;
+  std::unique_ptr<Progress> progress_;
+  qint64 sizeBound_;
+  bool gaveUp_ = false;
+};
 
 // A complete 24-bit BMP file: 14-byte file header, 40-byte information header, rows
 // bottom-up, each padded to 4 bytes. Throws for an empty image.

@@ -59,6 +59,15 @@ __attribute__((target("ssse3"))) void Convert24Ssse3(const uchar* src, quint32* 
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
   int x = 0;
+  // The bitmap is written once and read much later: streaming stores skip reading its
+  // cache lines first. They need 16-byte alignment, which Qt's scan lines normally have.
+  if ((reinterpret_cast<quintptr>(dst) & 15) == 0) {
+    for (; x + 6 <= width; x += 4, src += 12, dst += 4) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
+    }
+    _mm_sfence();
+  }
   for (; x + 6 <= width; x += 4, src += 12, dst += 4) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
@@ -135,27 +144,64 @@ void ConvertMasked(const uchar* src, quint32* dst, int width, int bytes, const C
   }
 }
 
-// Uncompressed 16-, 24- and 32-bit pixels, converted here: far faster than a general
-// reader, and with exact channel scaling. Alpha means nothing on a colouring page.
-QImage DecodeDirect(const BmpLayout& layout, const char* data, const Masks& masks) {
-  QImage image(layout.width, layout.height, QImage::Format_RGB32);
-  if (image.isNull()) Fail("Not enough memory for the bitmap image.");
-  const bool plain32 = layout.bitCount == 32 && masks.red == 0x00ff0000 && masks.green == 0x0000ff00 &&
-                       masks.blue == 0x000000ff;
-  const Channel red(masks.red), green(masks.green), blue(masks.blue);
-  const auto* pixels = reinterpret_cast<const uchar*>(data + layout.pixelOffset);
-  for (int y = 0; y < layout.height; ++y) {
-    const int row = layout.topDown ? y : layout.height - 1 - y;
-    const uchar* src = pixels + row * layout.stride;
-    auto* dst = reinterpret_cast<quint32*>(image.scanLine(y));
-    if (layout.bitCount == 24)
-      Convert24Fast(src, dst, layout.width);
-    else if (plain32)
-      Convert32(src, dst, layout.width);
+// Uncompressed 16-, 24- and 32-bit rows, converted here: far faster than a general reader,
+// and with exact channel scaling. Alpha means nothing on a colouring page.
+class RowConverter {
+ public:
+  RowConverter(const BmpLayout& layout, const Masks& masks)
+      : width_(layout.width), bytes_(layout.bitCount / 8),
+        plain32_(layout.bitCount == 32 && masks.red == 0x00ff0000 && masks.green == 0x0000ff00 &&
+                 masks.blue == 0x000000ff),
+        red_(masks.red), green_(masks.green), blue_(masks.blue) {}
+  void operator()(const uchar* src, quint32* dst) const {
+    if (bytes_ == 3)
+      Convert24Fast(src, dst, width_);
+    else if (plain32_)
+      Convert32(src, dst, width_);
     else
-      ConvertMasked(src, dst, layout.width, layout.bitCount / 8, red, green, blue);
+      ConvertMasked(src, dst, width_, bytes_, red_, green_, blue_);
   }
-  return image;
+
+ private:
+  int width_, bytes_;
+  bool plain32_;
+  Channel red_, green_, blue_;
+};
+
+// What the headers allow the direct conversion to start with; nullopt for everything that
+// goes to Qt's reader.
+std::optional<Masks> DirectMasks(const BmpLayout& layout, const char* data, qsizetype size) {
+  const qint64 infoSize = U32(data + kFileHeaderSize);
+  if (!layout.uncompressed() || layout.bitCount < 16 || layout.pixelOffset < kFileHeaderSize + infoSize ||
+      layout.pixelOffset > size)
+    return std::nullopt;
+  return ReadMasks(layout, data, infoSize);
+}
+
+QImage DecodeWhole(const char* data, qsizetype size) {
+  const BmpLayout layout = ReadBmpLayout(data, size);
+  if (layout.uncompressed()) {
+    if (layout.pixelOffset > size || size - layout.pixelOffset < layout.pixelDataMax)
+      Fail("Bitmap image is incomplete.");
+  } else if (layout.pixelOffset >= size) {
+    Fail("Bitmap image is incomplete.");
+  }
+  if (const auto masks = DirectMasks(layout, data, size)) {
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    if (image.isNull()) Fail("Not enough memory for the bitmap image.");
+    const RowConverter convert(layout, *masks);
+    const auto* pixels = reinterpret_cast<const uchar*>(data + layout.pixelOffset);
+    for (int row = 0; row < layout.height; ++row)
+      convert(pixels + row * layout.stride,
+              reinterpret_cast<quint32*>(image.scanLine(layout.topDown ? row : layout.height - 1 - row)));
+    return image;
+  }
+  const QImage decoded = QImage::fromData(QByteArray::fromRawData(data, size), "BMP");
+  if (decoded.isNull()) Fail("Bitmap image is not valid.");
+  if (decoded.format() == QImage::Format_RGB32) return decoded;
+  QImage converted = decoded.convertToFormat(QImage::Format_RGB32);
+  if (converted.isNull()) Fail("Not enough memory for the bitmap image.");
+  return converted;
 }
 }  // namespace
 
@@ -215,21 +261,58 @@ qint64 BmpFileSizeLimit(const char* data, qsizetype size) {
   }
 }
 
-QImage DecodeBmp(const char* data, qsizetype size) {
-  const BmpLayout layout = ReadBmpLayout(data, size);
-  const qint64 infoSize = U32(data + kFileHeaderSize);
-  if (layout.uncompressed()) {
-    if (layout.pixelOffset > size || size - layout.pixelOffset < layout.pixelDataMax)
-      Fail("Bitmap image is incomplete.");
-    if (layout.bitCount >= 16 && layout.pixelOffset >= kFileHeaderSize + infoSize)
-      if (const auto masks = ReadMasks(layout, data, infoSize)) return DecodeDirect(layout, data, *masks);
-  } else if (layout.pixelOffset >= size) {
-    Fail("Bitmap image is incomplete.");
+QImage DecodeBmp(const char* data, qsizetype size) { return DecodeWhole(data, size); }
+
+// The rows converted so far of an image whose pixels arrive in order.
+struct BmpDecoder::Progress {
+  BmpLayout layout;
+  RowConverter convert;
+  QImage image;
+  int rowsDone = 0;
+};
+
+BmpDecoder::BmpDecoder(qint64 sizeBound) : sizeBound_(sizeBound) {}
+BmpDecoder::~BmpDecoder() = default;
+
+void BmpDecoder::Feed(const char* data, qsizetype size) {
+  if (gaveUp_) return;
+  if (!progress_) {
+    if (size < kFileHeaderSize + 4 || size < kFileHeaderSize + qint64(U32(data + kFileHeaderSize))) return;
+    BmpLayout layout;
+    try {
+      layout = ReadBmpLayout(data, size);
+    } catch (const std::runtime_error&) {
+      gaveUp_ = true;  // Finish reports it
+      return;
+    }
+    if (size < layout.pixelOffset) return;  // colour masks may still be on their way
+    const auto masks = DirectMasks(layout, data, size);
+    // Pixels are only allocated ahead of their data when the data can still come.
+    if (!masks || layout.pixelOffset + layout.pixelDataMax > sizeBound_) {
+      gaveUp_ = true;
+      return;
+    }
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    if (image.isNull()) {
+      gaveUp_ = true;
+      return;
+    }
+    progress_ = std::make_unique<Progress>(Progress{layout, RowConverter(layout, *masks), std::move(image), 0});
   }
-  const QImage decoded = QImage::fromData(QByteArray::fromRawData(data, size), "BMP");
-  if (decoded.isNull()) Fail("Bitmap image is not valid.");
-  if (decoded.format() == QImage::Format_RGB32) return decoded;
-  QImage converted = decoded.convertToFormat(QImage::Format_RGB32);
-  if (converted.isNull()) Fail("Not enough memory for the bitmap image.");
-  return converted;
+  Progress& p = *progress_;
+  const auto* pixels = reinterpret_cast<const uchar*>(data + p.layout.pixelOffset);
+  const qint64 available = size - p.layout.pixelOffset;
+  for (; p.rowsDone < p.layout.height && (p.rowsDone + 1) * p.layout.stride <= available; ++p.rowsDone) {
+    const int row = p.rowsDone;
+    p.convert(pixels + row * p.layout.stride,
+              reinterpret_cast<quint32*>(p.image.scanLine(p.layout.topDown ? row : p.layout.height - 1 - row)));
+  }
+}
+
+QImage BmpDecoder::Finish(const char* data, qsizetype size) {
+  Feed(data, size);
+  if (progress_ && progress_->rowsDone == progress_->layout.height) return std::move(progress_->image);
+  // Whatever went wrong or was not converted on the way gets the whole checks.
+  progress_.reset();
+  return DecodeWhole(data, size);
 }

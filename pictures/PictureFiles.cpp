@@ -20,6 +20,25 @@ constexpr qint64 kSignatureOffset = PictureHeader::Size;
   throw std::runtime_error(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), fileName, reason).toStdString());
 }
 
+// Hands every piece of the decompressed BMP to the decoder while it is still in the cache.
+class DecodingSink final : public ByteSink {
+ public:
+  DecodingSink(ByteArraySink& sink, const QByteArray& bytes, BmpDecoder& decoder)
+      : sink_(sink), bytes_(bytes), decoder_(decoder) {}
+  qint64 Write(const char* data, qint64 size) override { return Fed(sink_.Write(data, size)); }
+  char* Reserve(qint64 size) override { return sink_.Reserve(size); }
+  qint64 Commit(qint64 size) override { return Fed(sink_.Commit(size)); }
+
+ private:
+  qint64 Fed(qint64 count) {
+    if (count > 0) decoder_.Feed(bytes_.constData(), bytes_.size());
+    return count;
+  }
+  ByteArraySink& sink_;
+  const QByteArray& bytes_;
+  BmpDecoder& decoder_;
+};
+
 QImage DecodeLoadStream(const QByteArray& loadStream, qint64 offset) {
   return DecodeBmp(loadStream.constData() + offset, loadStream.size() - offset);
 }
@@ -55,9 +74,14 @@ void LoadPictureFile(QIODevice& file, QImage& bitmap, PictureHeader& header, QBy
   // The BMP's own headers bound how much a sane stream can produce, so a hostile one cannot
   // make the load stream grow without end.
   ByteArraySink sink(loadStream, std::numeric_limits<qint64>::max(), BmpFileSizeLimit);
+  // Every block needs at least 5 bytes (its size and one payload byte) and gives at most
+  // the capacity: more than that cannot come out of this file.
+  const qint64 blocksLeft = std::max<qint64>(0, file.size() - file.pos()) / 5 + 1;
+  BmpDecoder decoder(blocksLeft * BlockCapacity(PictureBlockSize));
+  DecodingSink decoding(sink, loadStream, decoder);
   // A damaged stream is not reported here: the bitmap reader rejects what came out of it.
-  DecompressBlockStream(source, sink, PictureBlockSize, {}, 0, {});
-  QImage decoded = DecodeLoadStream(loadStream, 0);
+  DecompressBlockStream(source, decoding, PictureBlockSize, {}, 0, {});
+  QImage decoded = decoder.Finish(loadStream.constData(), loadStream.size());
   bitmap = std::move(decoded);
 }
 

@@ -177,3 +177,24 @@ TEST(Bmp, SizeLimitFollowsTheHeaders) {
   Put32(absurd, 18, 1000000);
   EXPECT_EQ(BmpFileSizeLimit(absurd.constData(), 60), 60);
 }
+
+// Rows converted as the bytes trickle in give the same picture, and the same errors.
+TEST(Bmp, DecoderFedInPiecesMatchesTheWholeFile) {
+  for (int bits : {8, 16, 24, 32})
+    for (bool topDown : {false, true}) {
+      const QImage expected = PaletteImage(7, 5, 8);
+      const QByteArray bmp = HandBmp(expected, bits, topDown);
+      for (int piece : {1, 7, 64}) {
+        BmpDecoder decoder(bmp.size());
+        for (qsizetype end = piece; end < bmp.size(); end += piece) decoder.Feed(bmp.constData(), end);
+        EXPECT_EQ(decoder.Finish(bmp.constData(), bmp.size()), expected) << bits << " " << topDown << " " << piece;
+      }
+      BmpDecoder cut(bmp.size());
+      cut.Feed(bmp.constData(), bmp.size() - 5);
+      EXPECT_THROW(cut.Finish(bmp.constData(), bmp.size() - 1), std::runtime_error) << bits;
+      // A bound too small for the image only postpones the work.
+      BmpDecoder bounded(100);
+      bounded.Feed(bmp.constData(), bmp.size());
+      EXPECT_EQ(bounded.Finish(bmp.constData(), bmp.size()), expected) << bits;
+    }
+}
