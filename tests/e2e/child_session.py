@@ -11,22 +11,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Program, Screen, scaled  # noqa: E402
+from desktop import Checks, Program, Screen, scaled  # noqa: E402
 from fixtures import make_library, margin_point, room_centre  # noqa: E402
 
 GREEN, BLUE, WHITE, BLACK = (3, 133, 52), (3, 72, 176), (255, 255, 255), (0, 0, 0)
 BLUE_SCALE_TOP = (3, 53, 129)
 
-failures = []
-checks = 0
-
-
-def check(condition, what):
-    global checks
-    checks += 1
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
+check = Checks()
 
 
 def shade(begin, row, height):
@@ -45,7 +36,7 @@ def main():
 
     screen = Screen(width, height, artefacts)
     pb = scaled("PB1", width, height)
-    try:
+    def session():
         program = Program(screen, pinxel, home)
         screen.wait_window("Pinxel")
         time.sleep(1.5)
@@ -115,14 +106,7 @@ def main():
         check(not os.path.exists(state_file), "the clear command deletes the colouring file")
         screen.click_control("ImgKonec")
         check(program.wait() == 0, "the program closes again")
-    except Exception as error:  # a hang or a missing window is a failure, not a crash of the suite
-        failures.append(repr(error))
-        print("FAIL", repr(error))
-        screen.shot("failure")
-    finally:
-        screen.close()
-    print(f"{checks - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return check.run(screen, session)
 
 
 if __name__ == "__main__":

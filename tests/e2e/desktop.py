@@ -140,3 +140,31 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
         self.wait()
+
+
+class Checks:
+    """Counts the checks of a session; a failed one is reported and the session goes on."""
+
+    def __init__(self):
+        self.passed = 0
+        self.failures = []
+
+    def __call__(self, condition, what):
+        print(("ok   " if condition else "FAIL ") + what, flush=True)
+        if condition:
+            self.passed += 1
+        else:
+            self.failures.append(what)
+
+    def run(self, screen, session):
+        """Runs the session; a hang or a missing window fails it instead of crashing the suite."""
+        try:
+            session()
+        except Exception as error:
+            self.failures.append(repr(error))
+            print("FAIL", repr(error), flush=True)
+            screen.shot("failure")
+        finally:
+            screen.close()
+        print(f"{self.passed} passed, {len(self.failures)} failed")
+        return 1 if self.failures else 0

@@ -15,19 +15,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import CONVERT, Program, Screen, scaled  # noqa: E402
+from desktop import CONVERT, Checks, Program, Screen, scaled  # noqa: E402
 from fixtures import make_library, room_centre  # noqa: E402
 
-failures = []
-checks = 0
-
-
-def check(condition, what):
-    global checks
-    checks += 1
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
+check = Checks()
 
 
 def region(screen, name):
@@ -86,7 +77,7 @@ def main():
 
     screen = Screen(width, height, artefacts)
     pb = scaled("PB1", width, height)
-    try:
+    def session():
         program = Program(screen, pinxel, home, cwd=work)
         screen.wait_window("Pinxel")
         time.sleep(1.5)
@@ -175,14 +166,7 @@ def main():
         main_window = screen.wait_window("Pinxel")
         screen.click_control("ImgKonec")
         check(program.wait() == 0, "the program closes")
-    except Exception as error:
-        failures.append(repr(error))
-        print("FAIL", repr(error))
-        screen.shot("failure")
-    finally:
-        screen.close()
-    print(f"{checks - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return check.run(screen, session)
 
 
 if __name__ == "__main__":
