@@ -74,6 +74,30 @@ def main():
         check(screen.pixel(x0, y0 - pb[3] * 0.1) == GREEN and screen.pixel(x0, y0 + pb[3] * 0.1) == WHITE,
               "the pencil line bounds the fill")
 
+        # The pencil button: the left button draws; a crayon turns it off again.
+        screen.click_control("ITuzka")
+        screen.drag([(x0, y0 + pb[3] * 0.02 * i) for i in range(13)])
+        screen.click_control("Image4")
+        screen.click(x0 - pb[2] * 0.1, y0 + pb[3] * 0.1)
+        screen.shot("pencil-mode")
+        check(screen.pixel(x0, y0 + pb[3] * 0.1) == BLACK, "with the pencil on, a left drag draws")
+        check(screen.pixel(x0 - pb[2] * 0.1, y0 + pb[3] * 0.1) == BLUE
+              and screen.pixel(x0 + pb[2] * 0.1, y0 + pb[3] * 0.1) == WHITE,
+              "a crayon turns the pencil off and the fill stops at the drawn line")
+
+        # All colours: each fill uses the colour shown, then a new one is shown.
+        screen.click_control("IAll")
+        screen.shot("all-colours")
+        swatch = scaled("MainColor", width, height)
+        shown = screen.pixel(swatch[0] + swatch[2] / 2, swatch[1] + swatch[3] / 2)
+        screen.click(x0 + pb[2] * 0.1, y0 + pb[3] * 0.1)
+        screen.shot("random-fill")
+        check(screen.pixel(x0 + pb[2] * 0.1, y0 + pb[3] * 0.1) == shown and 255 not in shown,
+              "in the all-colours mode a click fills with the colour the swatch showed")
+        check(screen.pixel(swatch[0] + swatch[2] / 2, swatch[1] + swatch[3] / 2) != shown,
+              "and the swatch then shows a new colour")
+        random_room = shown
+
         screen.click_control("RandomBtn")
         screen.key("a")
         screen.shot("keyboard-fill")
@@ -98,6 +122,11 @@ def main():
         screen.shot("restart")
         check(screen.pixel(*room_centre(0, pb)) == GREEN and screen.pixel(*room_centre(1, pb)) == BLUE,
               "the colouring is still there after a restart")
+        check(screen.pixel(*room_centre(2, pb)) == shade(BLUE_SCALE_TOP, row, scale[3])
+              and screen.pixel(x0, y0) == BLACK and screen.pixel(x0, y0 + pb[3] * 0.1) == BLACK
+              and screen.pixel(x0 + pb[2] * 0.1, y0 + pb[3] * 0.1) == random_room
+              and screen.pixel(*margin_point(pb)) == margin,
+              "the shade, both pencil lines, the random fill and the keyboard fill are all still there")
 
         screen.click_control("IClear")
         time.sleep(1.0)
