@@ -48,10 +48,10 @@ void WavePlayer::Load(const QString& path) {
     return;
   }
   // Without any output the clip is still checked, so a damaged file is reported the same.
-  SDL_AudioSpec spec;
+  SDL_AudioSpec clipFormat;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length))
+  if (!SDL_LoadWAV_RW(stream, 1, &clipFormat, &samples, &length))
     ThrowLoadError(path, QStringLiteral("soubor je poškozený nebo to není zvuk WAV"));
   SDL_FreeWAV(samples);
 }

@@ -84,20 +84,23 @@ void BM_PartRescale(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ResampleBilinear(source, size.width(), size.height()));
 }
 
+// A white picture of the paint area's size on the big screen.
+QImage WorkBitmapOfBigScreen(std::mt19937& random) {
+  QImage work(PaintAreaSize(*MakeWindow(random)), QImage::Format_RGB32);
+  work.fill(Qt::white);
+  return work;
+}
+
 void BM_PartSave(benchmark::State& state) {
   std::mt19937 random(1);
-  const QSize size = PaintAreaSize(*MakeWindow(random));
-  QImage work(size, QImage::Format_RGB32);
-  work.fill(Qt::white);
+  const QImage work = WorkBitmapOfBigScreen(random);
   const QString target = g_home->filePath("saved.pinxv");
   for (auto _ : state) WriteColouringStateFile(target, work, random);
 }
 
 void BM_PartLoadColouring(benchmark::State& state) {
   std::mt19937 random(1);
-  const QSize size = PaintAreaSize(*MakeWindow(random));
-  QImage work(size, QImage::Format_RGB32);
-  work.fill(Qt::white);
+  const QImage work = WorkBitmapOfBigScreen(random);
   const QString picture = g_home->filePath("load.pinx");
   QFile::copy(g_picture, picture);
   WriteColouringStateFile(ColouringStateFileName(picture), work, random);
