@@ -7,7 +7,7 @@ packages=(
   libucl-dev libjpeg-dev libsdl2-mixer-dev libfluidsynth-dev fluidsynth timgm6mb-soundfont libasound2-dev
   fonts-liberation2 fonts-dejavu-core xdg-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick poppler-utils
+  xvfb xauth xdotool x11-apps x11-utils imagemagick poppler-utils python3
 )
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
   # Only for regenerating media, fuzzing and comparing speed with OpenCV.
