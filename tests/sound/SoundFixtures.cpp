@@ -11,26 +11,18 @@
 namespace soundtest {
 namespace {
 
-void Append32(QByteArray& out, quint32 value) {
-  char bytes[4];
-  qToLittleEndian(value, bytes);
-  out.append(bytes, 4);
+// WAV fields are little-endian, MIDI fields big-endian.
+template <bool BigEndian, typename Int>
+void AppendInt(QByteArray& out, Int value) {
+  char bytes[sizeof(Int)];
+  if constexpr (BigEndian) qToBigEndian(value, bytes);
+  else qToLittleEndian(value, bytes);
+  out.append(bytes, sizeof(Int));
 }
-void Append16(QByteArray& out, quint16 value) {
-  char bytes[2];
-  qToLittleEndian(value, bytes);
-  out.append(bytes, 2);
-}
-void AppendBig32(QByteArray& out, quint32 value) {
-  char bytes[4];
-  qToBigEndian(value, bytes);
-  out.append(bytes, 4);
-}
-void AppendBig16(QByteArray& out, quint16 value) {
-  char bytes[2];
-  qToBigEndian(value, bytes);
-  out.append(bytes, 2);
-}
+void Append32(QByteArray& out, quint32 value) { AppendInt<false>(out, value); }
+void Append16(QByteArray& out, quint16 value) { AppendInt<false>(out, value); }
+void AppendBig32(QByteArray& out, quint32 value) { AppendInt<true>(out, value); }
+void AppendBig16(QByteArray& out, quint16 value) { AppendInt<true>(out, value); }
 void AppendVlq(QByteArray& out, quint32 value) {
   QByteArray reversed;
   reversed.append(char(value & 0x7f));
