@@ -3,13 +3,11 @@
 #include "controls/ImageButton.h"
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
 
 ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   for (QWidget* control : controls) {
     const auto* button = qobject_cast<const TImageButton*>(control);
-    if (!button || !button->displayedPicture().isSvg()) continue;
+    if (!button || !button->displayedPicture().isCachedSvg()) continue;
     const QSize size = button->size() * button->devicePixelRatioF();
     if (size.isEmpty()) continue;
     // One job per picture: a picture's render cache is not shared between threads.
@@ -33,17 +31,19 @@ ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   if (m_jobs.empty()) return;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const unsigned workers = std::clamp(cores - 1, 1u, 4u);
-  auto next = std::make_shared<std::atomic<std::size_t>>(0);
-  for (unsigned i = 0; i < workers; ++i)
-    m_workers.emplace_back([this, next] {
-      for (std::size_t j = (*next)++; j < m_jobs.size(); j = (*next)++)
-        for (const QSize& size : m_jobs[j].sizes) (void)m_jobs[j].picture.render(size);
-    });
+  for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { RenderJobs(); });
+}
+
+void ArtWarmUp::RenderJobs() {
+  for (std::size_t j = m_next++; j < m_jobs.size(); j = m_next++)
+    for (const QSize& size : m_jobs[j].sizes) (void)m_jobs[j].picture.render(size);
 }
 
 ArtWarmUp::~ArtWarmUp() { wait(); }
 
 void ArtWarmUp::wait() {
+  // The waiting thread takes the jobs that are left rather than sit idle.
+  if (!m_workers.empty()) RenderJobs();
   for (std::thread& worker : m_workers)
     if (worker.joinable()) worker.join();
   m_workers.clear();

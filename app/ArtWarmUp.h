@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSize>
 
+#include <atomic>
+#include <cstddef>
 #include <thread>
 #include <vector>
 
@@ -11,8 +13,8 @@ class QWidget;
 
 // Renders the artwork a window is about to show on worker threads, so that the drawing of
 // the first frame finds it ready while the main thread loads the first picture. Every
-// picture is rendered by one worker only; the caller must not paint until wait() returned
-// (the destructor waits as well).
+// picture is rendered by one thread only; the caller must not paint until wait() returned
+// (the destructor waits as well), and wait() renders what is left on the calling thread.
 class ArtWarmUp {
 public:
   struct Job {
@@ -29,6 +31,9 @@ public:
   void wait();
 
 private:
+  void RenderJobs();
+
   std::vector<Job> m_jobs;
+  std::atomic<std::size_t> m_next{0};
   std::vector<std::thread> m_workers;
 };

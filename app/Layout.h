@@ -10,6 +10,8 @@ class QLabel;
 // edges, scaled separately in each direction and always rounded down.
 
 constexpr QSize DesignClientSize{901, 689};
+// The paint area's place in the design.
+constexpr QRect PaintAreaDesign{76, 65, 748, 554};
 
 struct DesignBounds {
   int left = 0;

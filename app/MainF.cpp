@@ -8,6 +8,7 @@
 #include "app/ScopeExit.h"
 #include "app/SettingsStore.h"
 #include "app/ShadeScale.h"
+#include "app/StartupPreload.h"
 #include "app/Swatch.h"
 #include "art/ui/Art.h"
 #include "colouring/Crayons.h"
@@ -29,6 +30,8 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
 TImageButton* MakeButton(QWidget* parent, const char* name, QRect design, const char* states,
@@ -52,16 +55,14 @@ TImageButton* MakeButton(QWidget* parent, const char* name, QRect design, const 
 }
 }  // namespace
 
-TMainFrm::TMainFrm(std::mt19937& random, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_random(random) {
+TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_random(random), m_preload(std::move(preload)) {
   setWindowTitle(QStringLiteral("Pinxel"));
-  setWindowIcon(AppIcon());
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
   // The design is laid out for this client size; the real size comes after creation.
   resize(DesignClientSize);
-  m_sounds = std::make_unique<InterfaceSounds>();
   CreateControls();
   ConnectHandlers();
   ConnectSounds();
@@ -127,7 +128,7 @@ void TMainFrm::CreateControls() {
   ISave = MakeButton(this, "ISave", {471, 10, 43, 43}, "ND");
   PB1 = new TPaintBox(WorkBitmap, this);
   PB1->setObjectName(QStringLiteral("PB1"));
-  PB1->setGeometry(76, 65, 748, 554);
+  PB1->setGeometry(PaintAreaDesign);
   Panel1 = new QWidget(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setGeometry(440, 80, 249, 145);
@@ -197,7 +198,8 @@ void TMainFrm::FormCreate() {
   QStringList creationErrors;
   // 16. The picture library; unreadable entries are reported together, the rest is usable.
   try {
-    const PictureLibrary library = ScanPictureLibrary(DataFolder);
+    std::optional<PictureLibrary> preloaded = m_preload ? m_preload->TakeLibrary(DataFolder) : std::nullopt;
+    const PictureLibrary library = preloaded ? std::move(*preloaded) : ScanPictureLibrary(DataFolder);
     PictureList = library.pictures;
     if (!library.errors.isEmpty()) creationErrors << library.errors.join(QLatin1Char('\n'));
   } catch (const std::exception& error) {
@@ -211,6 +213,7 @@ void TMainFrm::FormCreate() {
     creationErrors << QString::fromUtf8(error.what());
   }
   warmUp.wait();
+  m_preload.reset();
   for (const QString& error : creationErrors) ReportError(this, error);
   // 18. Print and save hidden when the settings say so, before the window is first shown.
   try {
@@ -223,6 +226,7 @@ void TMainFrm::FormCreate() {
 void TMainFrm::StartSoundAndMusic() {
   if (m_soundStarted) return;
   m_soundStarted = true;
+  m_sounds = std::make_unique<InterfaceSounds>();
   // A clip that cannot be read is reported once, together with the others; the rest sound.
   QStringList soundErrors = m_sounds->LoadColourSounds(ProgramFolder());
   soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
@@ -230,6 +234,11 @@ void TMainFrm::StartSoundAndMusic() {
   m_music->SetOutputPort(m_midiPort);
   m_music->StartFirstSong();
   if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
+}
+
+InterfaceSounds& TMainFrm::Sounds() {
+  StartSoundAndMusic();
+  return *m_sounds;
 }
 
 BackgroundMusic& TMainFrm::Music() {
@@ -264,8 +273,9 @@ void TMainFrm::RescalePicture() {
     WorkBitmap = QImage();
     return;
   }
-  QImage scaled;
-  {
+  // The picture shown at start may have been scaled ahead to exactly this size.
+  QImage scaled = std::exchange(m_prescaled, QImage());
+  if (scaled.size() != PB1->size()) {
     WaitCursor wait;
     scaled = ResampleBilinear(SourceBitmap, PB1->width(), PB1->height());
   }

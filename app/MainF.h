@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Layout.h"
+#include "app/StartupPreload.h"
 #include "colouring/ColourChoice.h"
 #include "controls/SoundType.h"
 #include "pictures/PictureHeader.h"
@@ -19,6 +20,7 @@ class QDialog;
 class QFileDialog;
 class QLabel;
 class QMenu;
+
 class TImageButton;
 class TPaintBox;
 class TShadeScale;
@@ -31,7 +33,8 @@ class TMainFrm : public QWidget {
   Q_OBJECT
 
 public:
-  explicit TMainFrm(std::mt19937& random, QWidget* parent = nullptr);
+  // `preload` (optional): the first picture, loaded ahead on another thread.
+  explicit TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload = {}, QWidget* parent = nullptr);
   ~TMainFrm() override;
 
   // The about window that the information button shows (owned by the program entry).
@@ -80,8 +83,9 @@ public:
   std::array<DesignBounds, 34> Bounds{};
   QSize DesignClient = DesignClientSize;
 
-  InterfaceSounds& Sounds() { return *m_sounds; }
-  // The clips and the music, started after the first paint (or by the first music command).
+  // The clips and the music, started after the first paint (or by the first command that
+  // sounds): opening the audio output must not hold up the first picture.
+  InterfaceSounds& Sounds();
   BackgroundMusic& Music();
   void StartSoundAndMusic();
 
@@ -147,9 +151,12 @@ private:
   void FormCreate();
   QList<QWidget*> ScaledControls() const;
   void RequireShownPicture() const;
+  void LoadShownPicture(const QString& pictureFileName);
 
   std::mt19937& m_random;
   std::unique_ptr<InterfaceSounds> m_sounds;
+  std::unique_ptr<StartupPreload> m_preload;  // only while the window is made
+  QImage m_prescaled;  // the preloaded picture already at the paint area's size
   BackgroundMusic* m_music = nullptr;  // child QObject
   QDialog* m_about = nullptr;
   QFileDialog* SavePictureDialog1 = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/PaintBox.h"
 #include "app/ScopeExit.h"
+#include "app/StartupPreload.h"
 #include "pictures/PictureFiles.h"
 #include "sound/InterfaceSounds.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 
 #include <chrono>
+#include <optional>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -36,6 +39,23 @@ void TMainFrm::ILeftClick() {
   GoToPicture(PictureIndex > 0 ? PictureIndex - 1 : int(PictureList.size()) - 1);
 }
 
+// Fills SourceBitmap, PictureHeader_ and LoadStream from the picture file or its colouring,
+// or from the copy loaded ahead at start-up.
+void TMainFrm::LoadShownPicture(const QString& pictureFileName) {
+  m_prescaled = QImage();
+  std::optional<StartupPreload::Picture> preloaded =
+      m_preload ? m_preload->TakePicture(pictureFileName) : std::nullopt;
+  if (!preloaded) {
+    LoadPicture(SourceBitmap, pictureFileName, true, PictureHeader_, LoadStream);
+    return;
+  }
+  PictureHeader_ = preloaded->header;
+  LoadStream = std::move(preloaded->loadStream);
+  if (preloaded->error) std::rethrow_exception(preloaded->error);
+  SourceBitmap = std::move(preloaded->bitmap);
+  m_prescaled = std::move(preloaded->scaled);
+}
+
 void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   const quint64 generation = ++m_showGeneration;
   // Until the wipe has passed, the screen keeps what it showed before.
@@ -45,7 +65,7 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   SourceBitmap = QImage();
   WorkBitmap = QImage();
   try {
-    LoadPicture(SourceBitmap, pictureFileName, true, PictureHeader_, LoadStream);
+    LoadShownPicture(pictureFileName);
   } catch (...) {
     // The paint area shows the empty page; the arrows still lead on.
     SourceBitmap = QImage();

@@ -1,15 +1,19 @@
 #include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
+#include "app/Folders.h"
 #include "app/MainF.h"
 #include "app/PaintBox.h"
 #include "app/PinxAbout.h"
 #include "app/PinxCfg.h"
 #include "app/ScopeExit.h"
+#include "app/StartupPreload.h"
 #include "art/ui/Art.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLockFile>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -48,6 +52,12 @@ int main(int argc, char** argv) {
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() > 1 && arguments[1].toUpper() == QStringLiteral("P")) OpenSettingsDialog(nullptr, {});
 
+  // The first picture is loaded on another thread meanwhile.
+  std::unique_ptr<StartupPreload> preload;
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    preload = std::make_unique<StartupPreload>(ProgramDataFolder(QStringLiteral("Data")),
+                                               screen->availableGeometry().size());
+
   // The about window stands as the splash screen while the main window is built.
   TPinxAboutDlg about;
   about.hideCloseButton();
@@ -59,7 +69,7 @@ int main(int argc, char** argv) {
   {
     ScopeExit hideSplash([&about] { about.hide(); });
     try {
-      mainWindow = std::make_unique<TMainFrm>(random);
+      mainWindow = std::make_unique<TMainFrm>(random, std::move(preload));
     } catch (const std::exception& error) {
       ReportError(nullptr, QString::fromUtf8(error.what()));
       return 1;

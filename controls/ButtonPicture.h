@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -15,16 +16,28 @@ class QPainter;
 // cache, so passing pictures around by value is cheap.
 class ButtonPicture {
 public:
+  // How vector artwork reaches the screen: from a render kept at the size it is shown (the
+  // usual way: repaints only copy), or drawn straight through the painter each time, for a
+  // large picture that is seldom repainted and then only in parts, such as a window's
+  // background, so that no screen-sized copy of it has to be made and kept.
+  enum class Drawing { Cached, Direct };
+
   ButtonPicture();  // the empty picture
 
   // An empty picture when the file or data is not valid SVG.
   static ButtonPicture fromSvgFile(const QString& path);
-  static ButtonPicture fromSvgData(const QByteArray& svg);
+  static ButtonPicture fromSvgData(const QByteArray& svg, Drawing drawing = Drawing::Cached);
+  // Artwork made by `source` and parsed when the picture is first asked about or drawn,
+  // on that thread (once, whichever thread comes first). Invalid SVG then makes it empty.
+  static ButtonPicture fromSvgSource(std::function<QByteArray()> source, Drawing drawing = Drawing::Cached);
   // An empty picture for a null image.
   static ButtonPicture fromImage(const QImage& image);
 
   bool isEmpty() const;
   bool isSvg() const;
+  // Vector artwork that paint() draws from a kept render (worth rendering ahead); does not
+  // parse artwork that is still unparsed.
+  bool isCachedSvg() const;
 
   // The artwork's own size (SVG view box or image size); empty for the empty picture.
   QSize naturalSize() const;

@@ -21,12 +21,14 @@ struct ControlArt {
   const char* file;    // in the resources' svg folder, without ".svg"
   const char* states;  // which of N, H, D the control has
   bool mirrored = false;
+  // Drawn straight onto the window rather than from a kept render (the background).
+  ButtonPicture::Drawing drawing = ButtonPicture::Drawing::Cached;
 };
 
 // The controls' pictures. Hot and pressed looks are made from the normal artwork, so a
 // button's three states always match.
 constexpr std::array<ControlArt, 17> Controls{{
-    {"Image1", "background", "N"},
+    {"Image1", "background", "N", false, ButtonPicture::Drawing::Direct},
     {"ImgKonec", "exit", "NHD"},
     {"IClear", "clear", "NHD"},
     {"RrnBtn", "print", "NHD"},
@@ -73,12 +75,14 @@ QByteArray Mirrored(const QByteArray& svg) {
   return result;
 }
 
-// Pictures are made once and then shared: the render caches live in them.
-ButtonPicture Cached(const QString& key, const std::function<QByteArray()>& make) {
+// Pictures are made once and then shared: the render caches live in them. `make` runs
+// when the picture is first needed, maybe on another thread: it captures by value.
+ButtonPicture Cached(const QString& key, std::function<QByteArray()> make,
+                     ButtonPicture::Drawing drawing = ButtonPicture::Drawing::Cached) {
   static QHash<QString, ButtonPicture> cache;
   const auto found = cache.constFind(key);
   if (found != cache.constEnd()) return *found;
-  const ButtonPicture picture = ButtonPicture::fromSvgData(make());
+  const ButtonPicture picture = ButtonPicture::fromSvgSource(std::move(make), drawing);
   cache.insert(key, picture);
   return picture;
 }
@@ -103,11 +107,11 @@ ButtonPicture ArtPicture(const QString& controlName, QChar state) {
   for (const ControlArt& art : Controls) {
     if (controlName != QLatin1String(art.control)) continue;
     if (!QByteArray(art.states).contains(char(state.unicode()))) return {};
-    return Cached(controlName + '_' + state, [&] {
+    return Cached(controlName + '_' + state, [art, state] {
       QByteArray svg = ReadArt(QLatin1String(art.file));
       if (art.mirrored) svg = Mirrored(svg);
       return SvgForState(svg, state);
-    });
+    }, art.drawing);
   }
   return {};
 }
@@ -119,7 +123,7 @@ ButtonPicture CrayonPicture(int crayonIndex, QChar state) {
 
 ButtonPicture CrayonPictureForColour(std::uint32_t colour, QChar state) {
   if (state != 'N' && state != 'H' && state != 'D') return {};
-  return Cached(QStringLiteral("crayon_%1_%2").arg(colour).arg(state), [&] {
+  return Cached(QStringLiteral("crayon_%1_%2").arg(colour).arg(state), [colour, state] {
     const QRgb paint = FromColourRef(colour);
     QByteArray svg = ReadArt(QStringLiteral("crayon"));
     // The template's placeholder colours: the paint, its shadow and its shine.
@@ -134,7 +138,7 @@ ButtonPicture AboutPicture(const QString& name) {
   if (name == QLatin1String("title")) return Cached(QStringLiteral("about_title"), [] { return ReadArt(QStringLiteral("about_title")); });
   if (name == QLatin1String("close_N") || name == QLatin1String("close_H")) {
     const QChar state = name.back();
-    return Cached(QStringLiteral("about_") + name, [&] { return SvgForState(ReadArt(QStringLiteral("about_close")), state); });
+    return Cached(QStringLiteral("about_") + name, [state] { return SvgForState(ReadArt(QStringLiteral("about_close")), state); });
   }
   if (name == QLatin1String("settings")) return Cached(QStringLiteral("about_settings"), [] { return ReadArt(QStringLiteral("gear")); });
   if (name == QLatin1String("speaker")) return Cached(QStringLiteral("about_speaker"), [] { return ReadArt(QStringLiteral("speaker")); });
@@ -142,9 +146,11 @@ ButtonPicture AboutPicture(const QString& name) {
 }
 
 QIcon AppIcon() {
+  // Every window hands all of the icon's sizes to the window system when it is created, so
+  // the set is kept to the sizes desktops show.
   const ButtonPicture picture = Cached(QStringLiteral("app_icon"), [] { return ReadArt(QStringLiteral("icon")); });
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 32, 48, 64, 128}) {
     const QImage image = picture.render(QSize(size, size));
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }

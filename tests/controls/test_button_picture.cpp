@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 const QByteArray RedSquareSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10' width='10' height='10'>"
@@ -61,4 +63,55 @@ TEST(ButtonPicture, CopiesShareTheArtworkAndImagesStretch) {
   const QImage big = a.render(QSize(30, 10));
   ASSERT_EQ(big.size(), QSize(30, 10));
   EXPECT_EQ(big.pixel(15, 5), qRgb(0, 0, 255));
+}
+
+TEST(ButtonPicture, SourceIsMadeAndParsedOnceOnFirstUseOnAnyThread) {
+  int made = 0;
+  const ButtonPicture picture = ButtonPicture::fromSvgSource([&made] {
+    ++made;
+    return RedSquareSvg;
+  });
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(picture.isCachedSvg());  // known without parsing
+  EXPECT_EQ(made, 0);
+  // First use on a worker thread, as the start-up warm-up does; the window then paints it.
+  QImage onWorker;
+  std::thread([&] { onWorker = picture.render(QSize(20, 20)); }).join();
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(picture.isEmpty());
+  EXPECT_EQ(picture.naturalSize(), QSize(10, 10));
+  EXPECT_EQ(onWorker, ButtonPicture::fromSvgData(RedSquareSvg).render(QSize(20, 20)));
+  EXPECT_EQ(made, 1);
+
+  const ButtonPicture broken = ButtonPicture::fromSvgSource([] { return QByteArray("<svg this is not"); });
+  EXPECT_TRUE(broken.isEmpty());
+  EXPECT_FALSE(broken.isSvg());
+  EXPECT_TRUE(broken.render(QSize(5, 5)).isNull());
+  QImage canvas(4, 4, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::white);
+  QPainter painter(&canvas);
+  broken.paint(painter, QRectF(0, 0, 4, 4));  // draws nothing, does not fail
+  EXPECT_TRUE(ButtonPicture::fromSvgSource(nullptr).isEmpty());
+}
+
+// A picture drawn straight through the painter gives the pixels of one drawn from its
+// render, also when only a part is repainted.
+TEST(ButtonPicture, DirectDrawingMatchesTheCachedRender) {
+  const QByteArray art =
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 90 60' preserveAspectRatio='none'>"
+      "<rect width='90' height='60' fill='#d99d5c'/><circle cx='45' cy='30' r='22' fill='#3d8fe0'/></svg>";
+  const ButtonPicture cached = ButtonPicture::fromSvgData(art);
+  const ButtonPicture direct = ButtonPicture::fromSvgData(art, ButtonPicture::Drawing::Direct);
+  EXPECT_TRUE(cached.isCachedSvg());
+  EXPECT_FALSE(direct.isCachedSvg());
+  const auto draw = [](const ButtonPicture& picture, const QRect& clip) {
+    QImage canvas(300, 200, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    if (!clip.isNull()) painter.setClipRect(clip);
+    picture.paint(painter, QRectF(0, 0, 300, 200));
+    return canvas;
+  };
+  EXPECT_EQ(draw(direct, {}), draw(cached, {}));
+  EXPECT_EQ(draw(direct, QRect(120, 70, 40, 30)), draw(cached, QRect(120, 70, 40, 30)));
 }

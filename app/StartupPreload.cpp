@@ -1,0 +1,53 @@
+#include "app/StartupPreload.h"
+
+#include "app/Layout.h"
+#include "colouring/Resample.h"
+#include "pictures/PictureFiles.h"
+
+#include <utility>
+
+StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : m_dataFolder(dataFolder) {
+  m_worker = std::thread([this, client] {
+    try {
+      m_library = ScanPictureLibrary(m_dataFolder);
+    } catch (...) {
+      m_libraryError = std::current_exception();
+      return;
+    }
+    if (m_library->pictures.isEmpty()) return;
+    Picture picture;
+    picture.fileName = m_library->pictures.front();
+    try {
+      LoadPicture(picture.bitmap, picture.fileName, true, picture.header, picture.loadStream);
+      const QSize area = PaintAreaSize(client);
+      if (!area.isEmpty()) picture.scaled = ResampleBilinear(picture.bitmap, area.width(), area.height());
+    } catch (...) {
+      picture.error = std::current_exception();
+    }
+    m_picture = std::move(picture);
+  });
+}
+
+StartupPreload::~StartupPreload() { Wait(); }
+
+QSize StartupPreload::PaintAreaSize(QSize client) {
+  return ScaleControl(CaptureDesignBounds(PaintAreaDesign, DesignClientSize), DesignClientSize, client).size();
+}
+
+void StartupPreload::Wait() {
+  if (m_worker.joinable()) m_worker.join();
+}
+
+std::optional<PictureLibrary> StartupPreload::TakeLibrary(const QString& dataFolder) {
+  Wait();
+  if (dataFolder != m_dataFolder) return std::nullopt;
+  m_dataFolder.clear();
+  if (m_libraryError) std::rethrow_exception(std::exchange(m_libraryError, nullptr));
+  return std::exchange(m_library, std::nullopt);
+}
+
+std::optional<StartupPreload::Picture> StartupPreload::TakePicture(const QString& fileName) {
+  Wait();
+  if (!m_picture || m_picture->fileName != fileName) return std::nullopt;
+  return std::exchange(m_picture, std::nullopt);
+}

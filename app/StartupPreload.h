@@ -1,0 +1,51 @@
+#pragma once
+#include "pictures/PictureHeader.h"
+#include "pictures/PictureLibrary.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <thread>
+
+// The part of the first frame that needs no window: the picture library scanned and the
+// first picture loaded and scaled to the paint area it will get. It runs on a worker
+// thread from the start of the program, while the splash screen shows and the window's
+// controls are made; the window takes the results when it comes to those steps. Failures
+// are kept and raised where the window would have met them.
+class StartupPreload {
+public:
+  struct Picture {
+    QString fileName;
+    QImage bitmap;
+    PictureHeader header;
+    QByteArray loadStream;
+    QImage scaled;  // bitmap resampled to the paint area; null when the picture failed
+    std::exception_ptr error;
+  };
+
+  StartupPreload(const QString& dataFolder, QSize client);
+  ~StartupPreload();
+  StartupPreload(const StartupPreload&) = delete;
+  StartupPreload& operator=(const StartupPreload&) = delete;
+
+  // The paint area's size in a window of `client` size.
+  static QSize PaintAreaSize(QSize client);
+
+  // The scan of `dataFolder`, once (then nothing); raises what the scan raised.
+  std::optional<PictureLibrary> TakeLibrary(const QString& dataFolder);
+  // The loaded picture when it is `fileName`, once (then nothing).
+  std::optional<Picture> TakePicture(const QString& fileName);
+
+private:
+  void Wait();
+
+  QString m_dataFolder;
+  std::optional<PictureLibrary> m_library;
+  std::exception_ptr m_libraryError;
+  std::optional<Picture> m_picture;
+  std::thread m_worker;
+};

@@ -1,0 +1,68 @@
+#include "tests/app/WindowFixture.h"
+
+#include "app/StartupPreload.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+using namespace pinxel::test;
+
+namespace {
+QSize ScreenSize() { return QGuiApplication::primaryScreen()->availableGeometry().size(); }
+}  // namespace
+
+// The paint area the preload scales for must be the one the window lays out, or the
+// picture would be scaled twice.
+TEST_F(WindowTest, PreloadScalesForThePaintAreaTheWindowLaysOut) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
+  for (const QSize client : {QSize(901, 689), QSize(800, 600), QSize(1280, 1024), QSize(1920, 1080), QSize(3840, 2160)}) {
+    TMainFrm& w = Open(client);
+    EXPECT_EQ(StartupPreload::PaintAreaSize(client), w.PB1->size()) << client.width();
+  }
+}
+
+TEST_F(WindowTest, WindowMadeWithThePreloadShowsWhatOneMadeWithoutIt) {
+  WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing({640, 480}));
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
+  // The first picture has a colouring: that is what both must show.
+  {
+    TMainFrm& w = Open(ScreenSize());
+    w.PB1MouseDown(Qt::LeftButton, {10, 10});
+    w.close();
+    window.reset();
+  }
+  ASSERT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+  window = std::make_unique<TMainFrm>(random);
+  const QStringList list = window->PictureList;
+  const QImage expected = window->WorkBitmap;
+  window.reset();
+
+  window = std::make_unique<TMainFrm>(random, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
+  EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
+  EXPECT_EQ(window->PictureList, list);
+  EXPECT_EQ(window->lFile->text(), QStringLiteral("a"));
+  EXPECT_EQ(window->PictureHeader_.PictureKind, 0u);  // read from the colouring-state file
+  EXPECT_EQ(window->WorkBitmap, expected);
+}
+
+TEST_F(WindowTest, PreloadHandsOverOnlyWhatWasAskedForAndKeepsFailuresForTheWindow) {
+  // A picture whose compressed drawing breaks off early.
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
+  QFile damaged(Picture(QStringLiteral("a")));
+  ASSERT_TRUE(damaged.resize(PictureHeader::Size + 40));
+  {
+    StartupPreload preload(dataFolder, {901, 689});
+    EXPECT_FALSE(preload.TakeLibrary(dataFolder + QStringLiteral("/elsewhere")));
+    EXPECT_FALSE(preload.TakePicture(Picture(QStringLiteral("b"))));
+  }
+  // The damaged first picture is reported as the window reports it without the preload.
+  window = std::make_unique<TMainFrm>(random);
+  const QStringList withoutPreload = PictureErrors();
+  window.reset();
+  errors.clear();
+  window = std::make_unique<TMainFrm>(random, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
+  EXPECT_FALSE(withoutPreload.isEmpty());
+  EXPECT_EQ(PictureErrors(), withoutPreload);
+  EXPECT_TRUE(window->WorkBitmap.isNull());
+}
