@@ -8,6 +8,7 @@
 #include "app/ScopeExit.h"
 #include "app/SettingsStore.h"
 #include "app/ShadeScale.h"
+#include "app/SoundLoader.h"
 #include "app/StartupPreload.h"
 #include "app/Swatch.h"
 #include "art/ui/Art.h"
@@ -16,8 +17,7 @@
 #include "colouring/SliderGeometry.h"
 #include "controls/ImageButton.h"
 #include "pictures/PictureLibrary.h"
-#include "sound/BackgroundMusic.h"
-#include "sound/InterfaceSounds.h"
+#include "sound/SoundSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -226,22 +226,25 @@ void TMainFrm::FormCreate() {
 void TMainFrm::StartSoundAndMusic() {
   if (m_soundStarted) return;
   m_soundStarted = true;
-  m_sounds = std::make_unique<InterfaceSounds>();
+  SoundSystem& sound = Sound();
+  m_sounds = sound.CreateClipSounds();
   // A clip that cannot be read is reported once, together with the others; the rest sound.
-  QStringList soundErrors = m_sounds->LoadColourSounds(ProgramFolder());
+  QStringList soundErrors;
+  if (!SoundLoadError().isEmpty()) soundErrors << SoundLoadError();
+  soundErrors << m_sounds->LoadColourSounds(ProgramFolder());
   soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
-  m_music = new BackgroundMusic(ProgramFolder(), m_random, this);
+  m_music = sound.CreateMusic(ProgramFolder(), m_random, this);
   m_music->SetOutputPort(m_midiPort);
   m_music->StartFirstSong();
   if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
 }
 
-InterfaceSounds& TMainFrm::Sounds() {
+ClipSounds& TMainFrm::Sounds() {
   StartSoundAndMusic();
   return *m_sounds;
 }
 
-BackgroundMusic& TMainFrm::Music() {
+MusicControl& TMainFrm::Music() {
   StartSoundAndMusic();
   return *m_music;
 }

@@ -14,8 +14,8 @@
 #include <memory>
 #include <random>
 
-class BackgroundMusic;
-class InterfaceSounds;
+class ClipSounds;
+class MusicControl;
 class QDialog;
 class QFileDialog;
 class QLabel;
@@ -85,8 +85,8 @@ public:
 
   // The clips and the music, started after the first paint (or by the first command that
   // sounds): opening the audio output must not hold up the first picture.
-  InterfaceSounds& Sounds();
-  BackgroundMusic& Music();
+  ClipSounds& Sounds();
+  MusicControl& Music();
   void StartSoundAndMusic();
 
   // --- layout and display ---
@@ -154,10 +154,10 @@ private:
   void LoadShownPicture(const QString& pictureFileName);
 
   std::mt19937& m_random;
-  std::unique_ptr<InterfaceSounds> m_sounds;
+  std::unique_ptr<ClipSounds> m_sounds;
   std::unique_ptr<StartupPreload> m_preload;  // only while the window is made
   QImage m_prescaled;  // the preloaded picture already at the paint area's size
-  BackgroundMusic* m_music = nullptr;  // child QObject
+  MusicControl* m_music = nullptr;  // a child QObject
   QDialog* m_about = nullptr;
   QFileDialog* SavePictureDialog1 = nullptr;
   QString m_lastSaveName;

@@ -5,7 +5,7 @@
 #include "app/ScopeExit.h"
 #include "app/StartupPreload.h"
 #include "pictures/PictureFiles.h"
-#include "sound/InterfaceSounds.h"
+#include "sound/SoundSystem.h"
 
 #include <QCoreApplication>
 #include <QFile>

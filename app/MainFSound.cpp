@@ -2,7 +2,7 @@
 #include "app/MainF.h"
 
 #include "controls/ImageButton.h"
-#include "sound/BackgroundMusic.h"
+#include "sound/SoundSystem.h"
 
 void TMainFrm::IZvukClick() {
   const bool on = Music().ToggleMusic();

@@ -11,8 +11,7 @@
 #include "colouring/SliderGeometry.h"
 #include "colouring/WhitePixel.h"
 #include "controls/ImageButton.h"
-#include "sound/BackgroundMusic.h"
-#include "sound/InterfaceSounds.h"
+#include "sound/SoundSystem.h"
 
 void TMainFrm::PB1MouseDown(Qt::MouseButton button, QPoint point) {
   Sounds().StopInterfaceSounds();

@@ -4,7 +4,7 @@
 #include "app/PaintBox.h"
 #include "app/ShadeScale.h"
 #include "controls/ImageButton.h"
-#include "sound/InterfaceSounds.h"
+#include "sound/SoundSystem.h"
 
 #include <QMenu>
 

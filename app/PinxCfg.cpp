@@ -4,7 +4,7 @@
 #include "app/SettingsStore.h"
 #include "app/Version.h"
 #include "art/ui/Art.h"
-#include "sound/MidiDevices.h"
+#include "app/SoundLoader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +44,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
 }  // namespace
 
 TPinxCfgDlg::TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch)
-    : TPinxCfgDlg(owner, std::move(applyNoPrintSwitch), MidiOutputDevices(), Settings()) {}
+    : TPinxCfgDlg(owner, std::move(applyNoPrintSwitch), Sound().MidiOutputDevices(), Settings()) {}
 
 TPinxCfgDlg::TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch, const QStringList& midiDevices,
                          SettingsStore& store)

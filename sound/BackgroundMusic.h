@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/SoundSystem.h"
+
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -28,7 +30,7 @@ class MusicEngine;
 // NextSong throws the failure of its own start, after setting MusicOn.
 // A missing or unreadable soundfont leaves the built-in synthesizer silent; the songs
 // still run their course, so every command behaves the same.
-class BackgroundMusic : public QObject {
+class BackgroundMusic : public QObject, public MusicControl {
   Q_OBJECT
 
  public:
@@ -40,19 +42,19 @@ class BackgroundMusic : public QObject {
 
   // The MIDI output device by index (0 the built-in synthesizer, then the ALSA ports);
   // read from the settings once, before the first song.
-  void SetOutputPort(int index);
+  void SetOutputPort(int index) override;
   // MusicOn = true and the first song, chosen at random; failures are silent.
-  void StartFirstSong();
+  void StartFirstSong() override;
   // The music button: off halts the song where it is, on continues it from there.
   // Returns the new MusicOn (the button shows the matching picture).
-  bool ToggleMusic();
+  bool ToggleMusic() override;
   // The next-song button: the song after the current one in the listing, from its start;
   // MusicOn is true afterwards also when that start failed (the failure is thrown).
-  void NextSong();
+  void NextSong() override;
   // The volume keys (+5 / -5): only while a song plays; the level stays within 0..255.
-  void ChangeMusicVolume(int step);
+  void ChangeMusicVolume(int step) override;
   // Closing the window: MusicOn = false and the music stopped, no other song follows.
-  void Shutdown();
+  void Shutdown() override;
 
   // Plays the song at `path` from its start (stopping any song first). Throws when the
   // song can't be read or the MIDI port can't be opened.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/ButtonSounds.h"
+#include "sound/SoundSystem.h"
 #include "sound/WavePlayer.h"
 
 #include <QString>
@@ -19,7 +20,7 @@
 // an interface clip that fails leaves its player silent. A missing Media folder or no
 // "barva*.wav" at all is not a problem.
 // User-interface thread only.
-class InterfaceSounds {
+class InterfaceSounds : public ClipSounds {
  public:
   InterfaceSounds() = default;
   InterfaceSounds(const InterfaceSounds&) = delete;
@@ -27,19 +28,19 @@ class InterfaceSounds {
 
   // Every "barva*.wav" of the Media folder (letter case ignored), in listing order.
   // Replaces any colour names loaded before.
-  QStringList LoadColourSounds(const QString& programFolder);
+  QStringList LoadColourSounds(const QString& programFolder) override;
   // "select.wav" (hover), "down.wav" (click), "smazat.wav" (erase), in that order.
-  QStringList LoadInterfaceSounds(const QString& programFolder);
+  QStringList LoadInterfaceSounds(const QString& programFolder) override;
 
   // Starts one colour name drawn uniformly from the shared generator; a name that is
   // still sounding goes on and is not restarted. Nothing at all when there are no names.
-  void PlayColourName(std::mt19937& random);
+  void PlayColourName(std::mt19937& random) override;
   // Silences the click, hover and erase clips, in that order; colour names play on.
-  void StopInterfaceSounds();
+  void StopInterfaceSounds() override;
   // The erase clip that accompanies the picture wipe.
-  void StartErase();
+  void StartErase() override;
   // A button moment, as the button-sound rules say.
-  void Play(SoundHandler handler, tSoundType type);
+  void Play(SoundHandler handler, tSoundType type) override;
 
   const WavePlayer& MovePlayer() const { return move_; }
   const WavePlayer& ClickPlayer() const { return click_; }

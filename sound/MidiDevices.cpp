@@ -2,8 +2,6 @@
 
 #include "sound/AlsaMidiPorts.h"
 
-QString BuiltInSynthesizerName() { return QStringLiteral("Vestavěný syntezátor (FluidSynth)"); }
-
 QStringList MidiOutputDevices() {
   QStringList devices{BuiltInSynthesizerName()};
   for (const AlsaPortAddress& port : ListAlsaMidiPorts()) {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "sound/SoundSystem.h"
+
 #include <QString>
 #include <QStringList>
-
-// The name of MIDI output device 0, the synthesizer built into the program.
-QString BuiltInSynthesizerName();
 
 // The MIDI output devices by index, as the settings dialog lists them and the "MIDIPort"
 // setting counts them: [0] the built-in synthesizer, then the ALSA sequencer's writable

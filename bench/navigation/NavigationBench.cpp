@@ -4,10 +4,12 @@
 #include "app/Folders.h"
 #include "app/MainF.h"
 #include "app/PaintBox.h"
+#include "app/SoundLoader.h"
 #include "colouring/Resample.h"
 #include "pictures/BlockStream.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
+#include "sound/LinkedSoundSystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
   qputenv("SDL_AUDIODRIVER", "dummy");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  UseSoundSystem(&LinkedSoundSystem());
   // The window reads its pictures from the program's own Data folder, named after this executable.
   QString data = ProgramDataFolder("Data");
   if (data.endsWith('/')) data.chop(1);

@@ -1,0 +1,6 @@
+// The loadable sound module: one entry point that hands out the sound subsystem.
+#include "sound/LinkedSoundSystem.h"
+
+#include <QtGlobal>
+
+extern "C" Q_DECL_EXPORT SoundSystem* pinxel_sound_system() { return &LinkedSoundSystem(); }

@@ -1,0 +1,8 @@
+// The window tests run the sound subsystem linked into them, not the program's module
+// (which lies beside the program, not beside the tests).
+#include "app/SoundLoader.h"
+#include "sound/LinkedSoundSystem.h"
+
+namespace {
+const bool linked = (UseSoundSystem(&LinkedSoundSystem()), true);
+}
