@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
+ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls, unsigned busyThreads) {
   for (QWidget* control : controls) {
     const auto* button = qobject_cast<const TImageButton*>(control);
     if (!button || !button->displayedPicture().isCachedSvg()) continue;
@@ -19,6 +19,12 @@ ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
       same->sizes << size;
     }
   }
+  Start(busyThreads);
+}
+
+ArtWarmUp::ArtWarmUp(std::vector<Job> jobs, unsigned busyThreads) : m_jobs(std::move(jobs)) { Start(busyThreads); }
+
+void ArtWarmUp::Start(unsigned busyThreads) {
   // Largest first, so the background does not come last.
   std::sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) {
     const auto area = [](const Job& job) {
@@ -30,7 +36,7 @@ ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   });
   if (m_jobs.empty()) return;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned workers = std::clamp(cores - 1, 1u, 4u);
+  const unsigned workers = cores > busyThreads + 1 ? std::min(cores - 1 - busyThreads, 4u) : 0u;
   for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { RenderJobs(); });
 }
 
@@ -43,7 +49,7 @@ ArtWarmUp::~ArtWarmUp() { wait(); }
 
 void ArtWarmUp::wait() {
   // The waiting thread takes the jobs that are left rather than sit idle.
-  if (!m_workers.empty()) RenderJobs();
+  RenderJobs();
   for (std::thread& worker : m_workers)
     if (worker.joinable()) worker.join();
   m_workers.clear();

@@ -23,7 +23,11 @@ public:
   };
 
   // The pictures the buttons among `controls` display now, at their current sizes.
-  explicit ArtWarmUp(const QList<QWidget*>& controls);
+  // `busyThreads` other threads are known to be working meanwhile: no more workers are
+  // started than there are cores left beside them and the calling thread.
+  explicit ArtWarmUp(const QList<QWidget*>& controls, unsigned busyThreads = 0);
+  // The given pictures at the given sizes (each picture in one job only).
+  explicit ArtWarmUp(std::vector<Job> jobs, unsigned busyThreads = 0);
   ~ArtWarmUp();
   ArtWarmUp(const ArtWarmUp&) = delete;
   ArtWarmUp& operator=(const ArtWarmUp&) = delete;
@@ -31,6 +35,7 @@ public:
   void wait();
 
 private:
+  void Start(unsigned busyThreads);
   void RenderJobs();
 
   std::vector<Job> m_jobs;

@@ -5,6 +5,7 @@
 #include "app/Folders.h"
 #include "app/Layout.h"
 #include "app/PaintBox.h"
+#include "app/PictureScaling.h"
 #include "app/ScopeExit.h"
 #include "app/SettingsStore.h"
 #include "app/ShadeScale.h"
@@ -193,7 +194,9 @@ void TMainFrm::FormCreate() {
   Layout();
   QList<QWidget*> shown{Image1};
   shown << ScaledControls();
-  ArtWarmUp warmUp(shown);
+  // While the preload's thread still loads the first picture, this thread renders the art.
+  ArtWarmUp warmUp(shown, m_preload ? 1 : 0);
+  if (m_preload) warmUp.wait();
   // No event may be handled (no message box) until the artwork is ready: collect errors.
   QStringList creationErrors;
   // 16. The picture library; unreadable entries are reported together, the rest is usable.
@@ -280,7 +283,7 @@ void TMainFrm::RescalePicture() {
   QImage scaled = std::exchange(m_prescaled, QImage());
   if (scaled.size() != PB1->size()) {
     WaitCursor wait;
-    scaled = ResampleBilinear(SourceBitmap, PB1->width(), PB1->height());
+    scaled = ScalePicture(SourceBitmap, PB1->size());
   }
   WorkBitmap = scaled;
   PB1->update();

@@ -10,16 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QUrl>
 
 #ifndef PINXEL_WEB_ADDRESS
 #define PINXEL_WEB_ADDRESS "www.pinxel.cz"
 #endif
-
-namespace {
-constexpr QSize AboutSize{580, 380};
-}
 
 QString TPinxAboutDlg::WebAddress() { return QStringLiteral(PINXEL_WEB_ADDRESS); }
 
@@ -33,7 +30,7 @@ QString TPinxAboutDlg::VersionText() {
 
 TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
   setWindowTitle(QStringLiteral("O programu Pinxel"));
-  setFixedSize(AboutSize);
+  setFixedSize(WindowSize);
   // Tahoma where it exists, else the narrow Arial look-alike, so the lines fit their places.
   QFont font;
   font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
@@ -41,7 +38,7 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
   setFont(font);
 
   Image1 = new TImageButton(this);
-  Image1->setGeometry(0, 0, 580, 380);
+  Image1->setGeometry(QRect(QPoint(), WindowSize));
   Image1->setPicture(AboutPicture(QStringLiteral("title")));
   Image1->setPictureNormal(AboutPicture(QStringLiteral("title")));
 
@@ -62,13 +59,15 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
   QFont link = font;
   link.setUnderline(true);
   Label8->setFont(link);
-  Label8->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+  // Colours by palette: a style sheet would bring the style-sheet engine into the splash.
+  QPalette linkColours = Label8->palette();
+  linkColours.setColor(QPalette::WindowText, Qt::blue);
+  Label8->setPalette(linkColours);
   Label8->setCursor(Qt::PointingHandCursor);
   Label8->setToolTip(WebAddress());
 
   Label11 = new QLabel(VersionText(), this);
   Label11->setGeometry(8, 363, 173, 13);
-  Label11->setStyleSheet(QStringLiteral("background: transparent;"));
 
   Image3 = new TImageButton(this);
   Image3->setGeometry(550, 1, 26, 26);

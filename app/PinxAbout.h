@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QSize>
 #include <functional>
 
 class QLabel;
@@ -12,6 +13,9 @@ class TPinxAboutDlg : public QDialog {
   Q_OBJECT
 
 public:
+  // The window's size, all of it covered by the title artwork.
+  static constexpr QSize WindowSize{580, 380};
+
   explicit TPinxAboutDlg(QWidget* parent = nullptr);
 
   // After start-up the close button stays hidden.

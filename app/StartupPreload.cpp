@@ -1,7 +1,7 @@
 #include "app/StartupPreload.h"
 
 #include "app/Layout.h"
-#include "colouring/Resample.h"
+#include "app/PictureScaling.h"
 #include "pictures/PictureFiles.h"
 
 #include <utility>
@@ -20,7 +20,7 @@ StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : m_data
     try {
       LoadPicture(picture.bitmap, picture.fileName, true, picture.header, picture.loadStream);
       const QSize area = PaintAreaSize(client);
-      if (!area.isEmpty()) picture.scaled = ResampleBilinear(picture.bitmap, area.width(), area.height());
+      picture.scaled = ScalePicture(picture.bitmap, area);
     } catch (...) {
       picture.error = std::current_exception();
     }

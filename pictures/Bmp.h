@@ -48,6 +48,8 @@ class BmpDecoder {
   // All bytes so far, from the "BM" on; the buffer may move between calls, its content
   // only grows.
   void Feed(const char* data, qsizetype size);
+  // The size the file's headers promise, once they have been fed and accepted; else 0.
+  qint64 ExpectedFileSize() const;
   // All bytes of the file. Throws std::runtime_error like DecodeBmp.
   QImage Finish(const char* data, qsizetype size);
 

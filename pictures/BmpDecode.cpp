@@ -1,5 +1,7 @@
 #include "pictures/Bmp.h"
 
+#include "pictures/LargeBuffers.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -187,7 +189,7 @@ QImage DecodeWhole(const char* data, qsizetype size) {
     Fail("Bitmap image is incomplete.");
   }
   if (const auto masks = DirectMasks(layout, data, size)) {
-    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    QImage image = NewLargeImage(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) Fail("Not enough memory for the bitmap image.");
     const RowConverter convert(layout, *masks);
     const auto* pixels = reinterpret_cast<const uchar*>(data + layout.pixelOffset);
@@ -292,7 +294,7 @@ void BmpDecoder::Feed(const char* data, qsizetype size) {
       gaveUp_ = true;
       return;
     }
-    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    QImage image = NewLargeImage(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
       gaveUp_ = true;
       return;
@@ -307,6 +309,10 @@ void BmpDecoder::Feed(const char* data, qsizetype size) {
     p.convert(pixels + row * p.layout.stride,
               reinterpret_cast<quint32*>(p.image.scanLine(p.layout.topDown ? row : p.layout.height - 1 - row)));
   }
+}
+
+qint64 BmpDecoder::ExpectedFileSize() const {
+  return progress_ ? progress_->layout.pixelOffset + progress_->layout.pixelDataMax : 0;
 }
 
 QImage BmpDecoder::Finish(const char* data, qsizetype size) {

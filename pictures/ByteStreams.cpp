@@ -1,5 +1,7 @@
 #include "pictures/ByteStreams.h"
 
+#include "pictures/LargeBuffers.h"
+
 #include <QIODevice>
 #include <algorithm>
 #include <cstring>
@@ -39,6 +41,13 @@ qint64 ByteArraySink::Write(const char* data, qint64 size) {
   const qint64 before = bytes_.size();
   bytes_.append(data, size);
   return Keep(before, size);
+}
+
+void ByteArraySink::ReserveTotal(qint64 total) {
+  total = std::min(total, limit_);
+  if (total <= bytes_.capacity()) return;
+  bytes_.reserve(total);
+  AdviseHugePages(bytes_.data(), std::size_t(bytes_.capacity()));
 }
 
 char* ByteArraySink::Reserve(qint64 size) {

@@ -76,6 +76,8 @@ class ByteArraySink final : public ByteSink {
   qint64 Write(const char* data, qint64 size) override;
   char* Reserve(qint64 size) override;
   qint64 Commit(qint64 size) override;
+  // Makes room for `total` bytes in all (within the limit) before they come.
+  void ReserveTotal(qint64 total);
 
  private:
   qint64 Keep(qint64 before, qint64 size);

@@ -1,5 +1,7 @@
 #include "pictures/PictureFiles.h"
 
+#include "pictures/LargeBuffers.h"
+
 #include "pictures/BlockStream.h"
 #include "pictures/Bmp.h"
 
@@ -31,12 +33,19 @@ class DecodingSink final : public ByteSink {
 
  private:
   qint64 Fed(qint64 count) {
-    if (count > 0) decoder_.Feed(bytes_.constData(), bytes_.size());
+    if (count <= 0) return count;
+    decoder_.Feed(bytes_.constData(), bytes_.size());
+    // Once the headers tell the size, the stream gets its whole room at once.
+    if (!sized_ && decoder_.ExpectedFileSize() > 0) {
+      sized_ = true;
+      sink_.ReserveTotal(decoder_.ExpectedFileSize());
+    }
     return count;
   }
   ByteArraySink& sink_;
   const QByteArray& bytes_;
   BmpDecoder& decoder_;
+  bool sized_ = false;
 };
 
 QImage DecodeLoadStream(const QByteArray& loadStream, qint64 offset) {
@@ -110,6 +119,7 @@ void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColo
     if (size > PictureHeader::Size + 14 + 124 + 1024 + MaxBmpPixels * 4 + 4 * MaxBmpDimension)
       throw std::runtime_error("Bitmap image is too large.");
     loadStream.resize(size);
+    AdviseHugePages(loadStream.data(), std::size_t(loadStream.size()));
     const qint64 count = file.read(loadStream.data(), size);
     if (count < 0) FileError("Cannot read file", stateFileName, file.errorString());
     loadStream.truncate(count);

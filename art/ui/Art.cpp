@@ -150,7 +150,7 @@ QIcon AppIcon() {
   // the set is kept to the sizes desktops show.
   const ButtonPicture picture = Cached(QStringLiteral("app_icon"), [] { return ReadArt(QStringLiteral("icon")); });
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128}) {
+  for (int size : {16, 32, 64}) {
     const QImage image = picture.render(QSize(size, size));
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }

@@ -1,0 +1,53 @@
+#include "pictures/LargeBuffers.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+// Below this, huge pages would waste more memory than the faults they save cost.
+constexpr std::size_t WorthHugePages = std::size_t(4) << 20;
+
+struct Mapping {
+  void* start;
+  std::size_t length;
+};
+
+void Unmap(void* info) {
+  const auto* mapping = static_cast<Mapping*>(info);
+  munmap(mapping->start, mapping->length);
+  delete mapping;
+}
+}  // namespace
+
+void AdviseHugePages(void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  if (size < WorthHugePages) return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HugePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
+QImage NewLargeImage(int width, int height, QImage::Format format) {
+  const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+  if (width < 1 || height < 1 || depth < 8) return QImage(width, height, format);
+  const qsizetype bytesPerLine = ((qsizetype(width) * depth + 31) / 32) * 4;
+  const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
+  if (bytes < WorthHugePages || bytesPerLine > std::numeric_limits<int>::max() / 2) return QImage(width, height, format);
+  // Mapped with a huge page of slack, so the pixels can start on a huge-page boundary.
+  const std::size_t length = bytes + HugePage;
+  void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) return QImage(width, height, format);
+  auto* pixels = reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(start) + HugePage - 1) & ~(HugePage - 1));
+  AdviseHugePages(pixels, bytes);
+  auto* mapping = new Mapping{start, length};
+  QImage image(pixels, width, height, bytesPerLine, format, Unmap, mapping);
+  if (image.isNull()) Unmap(mapping);
+  return image;
+}
