@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls, unsigned busyThreads) {
+ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   for (QWidget* control : controls) {
     const auto* button = qobject_cast<const TImageButton*>(control);
     if (!button || !button->displayedPicture().isCachedSvg()) continue;
@@ -19,12 +19,12 @@ ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls, unsigned busyThreads) {
       same->sizes << size;
     }
   }
-  Start(busyThreads);
+  Start();
 }
 
-ArtWarmUp::ArtWarmUp(std::vector<Job> jobs, unsigned busyThreads) : m_jobs(std::move(jobs)) { Start(busyThreads); }
+ArtWarmUp::ArtWarmUp(std::vector<Job> jobs) : m_jobs(std::move(jobs)) { Start(); }
 
-void ArtWarmUp::Start(unsigned busyThreads) {
+void ArtWarmUp::Start() {
   // Largest first, so the background does not come last.
   std::sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) {
     const auto area = [](const Job& job) {
@@ -36,7 +36,7 @@ void ArtWarmUp::Start(unsigned busyThreads) {
   });
   if (m_jobs.empty()) return;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned workers = cores > busyThreads + 1 ? std::min(cores - 1 - busyThreads, 4u) : 0u;
+  const unsigned workers = std::clamp(cores - 1, 1u, 4u);
   for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { RenderJobs(); });
 }
 

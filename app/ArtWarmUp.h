@@ -23,11 +23,9 @@ public:
   };
 
   // The pictures the buttons among `controls` display now, at their current sizes.
-  // `busyThreads` other threads are known to be working meanwhile: no more workers are
-  // started than there are cores left beside them and the calling thread.
-  explicit ArtWarmUp(const QList<QWidget*>& controls, unsigned busyThreads = 0);
+  explicit ArtWarmUp(const QList<QWidget*>& controls);
   // The given pictures at the given sizes (each picture in one job only).
-  explicit ArtWarmUp(std::vector<Job> jobs, unsigned busyThreads = 0);
+  explicit ArtWarmUp(std::vector<Job> jobs);
   ~ArtWarmUp();
   ArtWarmUp(const ArtWarmUp&) = delete;
   ArtWarmUp& operator=(const ArtWarmUp&) = delete;
@@ -35,7 +33,7 @@ public:
   void wait();
 
 private:
-  void Start(unsigned busyThreads);
+  void Start();
   void RenderJobs();
 
   std::vector<Job> m_jobs;

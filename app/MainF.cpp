@@ -194,8 +194,8 @@ void TMainFrm::FormCreate() {
   Layout();
   QList<QWidget*> shown{Image1};
   shown << ScaledControls();
-  // While the preload's thread still loads the first picture, this thread renders the art.
-  ArtWarmUp warmUp(shown, m_preload ? 1 : 0);
+  ArtWarmUp warmUp(shown);
+  // With the first picture loading on the preload's thread, this thread renders art too.
   if (m_preload) warmUp.wait();
   // No event may be handled (no message box) until the artwork is ready: collect errors.
   QStringList creationErrors;
