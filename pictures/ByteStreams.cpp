@@ -44,7 +44,6 @@ qint64 ByteArraySink::Write(const char* data, qint64 size) {
 }
 
 void ByteArraySink::ReserveTotal(qint64 total) {
-  total = std::min(total, limit_);
   if (total <= bytes_.capacity()) return;
   bytes_.reserve(total);
   AdviseHugePages(bytes_.data(), std::size_t(bytes_.capacity()));

@@ -76,7 +76,7 @@ class ByteArraySink final : public ByteSink {
   qint64 Write(const char* data, qint64 size) override;
   char* Reserve(qint64 size) override;
   qint64 Commit(qint64 size) override;
-  // Makes room for `total` bytes in all (within the limit) before they come.
+  // Makes room for `total` bytes in all before they come (the caller bounds `total`).
   void ReserveTotal(qint64 total);
 
  private:

@@ -28,17 +28,22 @@ class DecodingSink final : public ByteSink {
   DecodingSink(ByteArraySink& sink, const QByteArray& bytes, BmpDecoder& decoder)
       : sink_(sink), bytes_(bytes), decoder_(decoder) {}
   qint64 Write(const char* data, qint64 size) override { return Fed(sink_.Write(data, size)); }
-  char* Reserve(qint64 size) override { return sink_.Reserve(size); }
+  char* Reserve(qint64 size) override {
+    room_ = std::max(room_, size);
+    return sink_.Reserve(size);
+  }
   qint64 Commit(qint64 size) override { return Fed(sink_.Commit(size)); }
 
  private:
   qint64 Fed(qint64 count) {
     if (count <= 0) return count;
     decoder_.Feed(bytes_.constData(), bytes_.size());
-    // Once the headers tell the size, the stream gets its whole room at once.
+    // Once the headers tell the size, the stream gets its whole room at once, with the
+    // room the last block asks for beyond the end: growing a picture-sized buffer later
+    // would copy all of it.
     if (!sized_ && decoder_.ExpectedFileSize() > 0) {
       sized_ = true;
-      sink_.ReserveTotal(decoder_.ExpectedFileSize());
+      sink_.ReserveTotal(decoder_.ExpectedFileSize() + room_);
     }
     return count;
   }
@@ -46,6 +51,7 @@ class DecodingSink final : public ByteSink {
   const QByteArray& bytes_;
   BmpDecoder& decoder_;
   bool sized_ = false;
+  qint64 room_ = 0;
 };
 
 QImage DecodeLoadStream(const QByteArray& loadStream, qint64 offset) {
