@@ -10,6 +10,26 @@
 #include <utility>
 #include <vector>
 
+namespace {
+// black + (white - black) * paint / 255, channel by channel, on premultiplied pixels (the
+// alpha is the same in both).
+QImage Mixed(const QImage& black, const QImage& white, QRgb paint) {
+  QImage result(black.size(), QImage::Format_ARGB32_Premultiplied);
+  const int weight[3] = {qRed(paint), qGreen(paint), qBlue(paint)};
+  for (int y = 0; y < result.height(); ++y) {
+    const auto* b = reinterpret_cast<const QRgb*>(black.constScanLine(y));
+    const auto* w = reinterpret_cast<const QRgb*>(white.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+    for (int x = 0; x < result.width(); ++x) {
+      const auto mix = [&](int low, int high, int k) { return low + ((high - low) * k + 127) / 255; };
+      out[x] = qRgba(mix(qRed(b[x]), qRed(w[x]), weight[0]), mix(qGreen(b[x]), qGreen(w[x]), weight[1]),
+                     mix(qBlue(b[x]), qBlue(w[x]), weight[2]), qAlpha(b[x]));
+    }
+  }
+  return result;
+}
+}  // namespace
+
 struct ButtonPicture::Data {
   // Vector artwork is parsed on first use, on whichever thread first needs it: a window
   // makes far more pictures (every hot and pressed look) than it shows at once.
@@ -18,12 +38,23 @@ struct ButtonPicture::Data {
   std::unique_ptr<QSvgRenderer> svgRenderer;
   Drawing drawing = Drawing::Cached;
   QImage image;
+  // A paint mix: the two renders it is made from, and its paint colour.
+  std::shared_ptr<Data> mixBlack, mixWhite;
+  QRgb mixPaint = 0;
+  // Renders and the cache are shared by every copy, on any thread.
+  std::mutex renderMutex;
   // A few renders per picture: a button is usually shown at one size, sometimes two
   // while the window is resized; the oldest render is dropped first.
   mutable std::vector<std::pair<QSize, QImage>> cache;
   static constexpr std::size_t CacheSize = 3;
 
-  bool isVector() const { return bool(source) || svgRenderer; }
+  bool isMix() const { return bool(mixBlack); }
+  bool isVector() const { return bool(source) || svgRenderer || isMix(); }
+  bool isValid() { return isMix() ? mixBlack->isValid() && mixWhite->isValid() : svg() != nullptr; }
+  QSize naturalSize() {
+    if (isMix()) return mixBlack->naturalSize();
+    return svg() ? svg()->viewBoxF().size().toSize() : QSize();
+  }
 
   // The parsed artwork; null for a bitmap or artwork that is not valid SVG.
   QSvgRenderer* svg() {
@@ -42,12 +73,16 @@ struct ButtonPicture::Data {
   }
 
   QImage renderSvg(const QSize& size) {
+    const std::lock_guard lock(renderMutex);
     for (const auto& [cachedSize, cachedImage] : cache) {
       if (cachedSize == size) return cachedImage;
     }
-    QImage result(size, QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    {
+    QImage result;
+    if (isMix()) {
+      result = Mixed(mixBlack->renderSvg(size), mixWhite->renderSvg(size), mixPaint);
+    } else {
+      result = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      result.fill(Qt::transparent);
       QPainter painter(&result);
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -58,6 +93,7 @@ struct ButtonPicture::Data {
     return result;
   }
 };
+
 
 ButtonPicture::ButtonPicture() = default;
 
@@ -89,6 +125,16 @@ ButtonPicture ButtonPicture::fromSvgSource(std::function<QByteArray()> source, D
   return picture;
 }
 
+ButtonPicture ButtonPicture::fromPaintMix(const ButtonPicture& black, const ButtonPicture& white, QRgb paint) {
+  if (!black.m_data || !white.m_data || !black.m_data->isVector() || !white.m_data->isVector()) return {};
+  ButtonPicture picture;
+  picture.m_data = std::make_shared<Data>();
+  picture.m_data->mixBlack = black.m_data;
+  picture.m_data->mixWhite = white.m_data;
+  picture.m_data->mixPaint = paint;
+  return picture;
+}
+
 ButtonPicture ButtonPicture::fromImage(const QImage& image) {
   if (image.isNull()) return {};
   ButtonPicture picture;
@@ -97,9 +143,9 @@ ButtonPicture ButtonPicture::fromImage(const QImage& image) {
   return picture;
 }
 
-bool ButtonPicture::isEmpty() const { return !m_data || (m_data->isVector() && !m_data->svg()); }
+bool ButtonPicture::isEmpty() const { return !m_data || (m_data->isVector() && !m_data->isValid()); }
 
-bool ButtonPicture::isSvg() const { return m_data && m_data->isVector() && m_data->svg(); }
+bool ButtonPicture::isSvg() const { return m_data && m_data->isVector() && m_data->isValid(); }
 
 bool ButtonPicture::isCachedSvg() const {
   return m_data && m_data->isVector() && m_data->drawing == Drawing::Cached;
@@ -107,13 +153,13 @@ bool ButtonPicture::isCachedSvg() const {
 
 QSize ButtonPicture::naturalSize() const {
   if (!m_data) return {};
-  if (m_data->isVector()) return m_data->svg() ? m_data->svg()->viewBoxF().size().toSize() : QSize();
+  if (m_data->isVector()) return m_data->naturalSize();
   return m_data->image.size();
 }
 
 QImage ButtonPicture::render(const QSize& size) const {
   if (!m_data || size.isEmpty()) return {};
-  if (m_data->isVector()) return m_data->svg() ? m_data->renderSvg(size) : QImage();
+  if (m_data->isVector()) return m_data->isValid() ? m_data->renderSvg(size) : QImage();
   QImage scaled = m_data->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -127,14 +173,13 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
     painter.restore();
     return;
   }
-  QSvgRenderer* svg = m_data->svg();
-  if (!svg) return;
+  if (!m_data->isValid()) return;
   if (m_data->drawing == Drawing::Direct) {
     // Only the painter's clip (the part being repainted) is rasterised.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    svg->render(&painter, target);
+    m_data->svg()->render(&painter, target);
     painter.restore();
     return;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -32,6 +33,13 @@ public:
   static ButtonPicture fromSvgSource(std::function<QByteArray()> source, Drawing drawing = Drawing::Cached);
   // An empty picture for a null image.
   static ButtonPicture fromImage(const QImage& image);
+  // Artwork in one paint colour, made from two renders of it: `black` with that paint
+  // black, `white` with it white, everything else alike. Every colour of such artwork is
+  // an affine function of the paint colour, and so is every rendered pixel: the picture
+  // is the two renders mixed channel by channel (to within a level of rounding), and all
+  // the colours of one artwork share the two renders. Empty when either is (which for
+  // unparsed artwork shows when it is first used).
+  static ButtonPicture fromPaintMix(const ButtonPicture& black, const ButtonPicture& white, QRgb paint);
 
   bool isEmpty() const;
   bool isSvg() const;
@@ -46,7 +54,7 @@ public:
   void paint(QPainter& painter, const QRectF& target) const;
 
   // The picture rendered at exactly size (transparent where it has no paint).
-  // A null image for the empty picture or an empty size.
+  // A null image for the empty picture or an empty size. Safe from several threads.
   QImage render(const QSize& size) const;
 
   // True when both refer to the same artwork (copies of one picture).

@@ -121,17 +121,30 @@ ButtonPicture CrayonPicture(int crayonIndex, QChar state) {
   return CrayonPictureForColour(CrayonColours[crayonIndex], state);
 }
 
+namespace {
+// The paint pot in one state with its paint in `paint`.
+QByteArray CrayonSvg(QRgb paint, QChar state) {
+  QByteArray svg = ReadArt(QStringLiteral("crayon"));
+  // The template's placeholder colours: the paint, its shadow and its shine.
+  svg.replace("#c0ffe1", HexColour(paint));
+  svg.replace("#c0ffe2", HexColour(Mix(paint, qRgb(40, 20, 10), 30)));
+  svg.replace("#c0ffe3", HexColour(Mix(paint, qRgb(255, 255, 255), 55)));
+  return SvgForState(svg, state);
+}
+}  // namespace
+
 ButtonPicture CrayonPictureForColour(std::uint32_t colour, QChar state) {
   if (state != 'N' && state != 'H' && state != 'D') return {};
-  return Cached(QStringLiteral("crayon_%1_%2").arg(colour).arg(state), [colour, state] {
-    const QRgb paint = FromColourRef(colour);
-    QByteArray svg = ReadArt(QStringLiteral("crayon"));
-    // The template's placeholder colours: the paint, its shadow and its shine.
-    svg.replace("#c0ffe1", HexColour(paint));
-    svg.replace("#c0ffe2", HexColour(Mix(paint, qRgb(40, 20, 10), 30)));
-    svg.replace("#c0ffe3", HexColour(Mix(paint, qRgb(255, 255, 255), 55)));
-    return SvgForState(svg, state);
-  });
+  const QString key = QStringLiteral("crayon_%1_%2").arg(colour).arg(state);
+  static QHash<QString, ButtonPicture> pots;
+  if (const auto found = pots.constFind(key); found != pots.constEnd()) return *found;
+  // Shadow and shine follow the paint in straight lines, and so does every pixel: all pots
+  // of a state are mixed from the one with black paint and the one with white paint.
+  const ButtonPicture black = Cached(QStringLiteral("crayon_black_") + state, [state] { return CrayonSvg(qRgb(0, 0, 0), state); });
+  const ButtonPicture white = Cached(QStringLiteral("crayon_white_") + state, [state] { return CrayonSvg(qRgb(255, 255, 255), state); });
+  const ButtonPicture pot = ButtonPicture::fromPaintMix(black, white, FromColourRef(colour));
+  pots.insert(key, pot);
+  return pot;
 }
 
 ButtonPicture AboutPicture(const QString& name) {

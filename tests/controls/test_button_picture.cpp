@@ -1,10 +1,14 @@
 #include "controls/ButtonPicture.h"
 
 #include <QImage>
+#include <QColor>
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 const QByteArray RedSquareSvg =
@@ -114,4 +118,63 @@ TEST(ButtonPicture, DirectDrawingMatchesTheCachedRender) {
   };
   EXPECT_EQ(draw(direct, {}), draw(cached, {}));
   EXPECT_EQ(draw(direct, QRect(120, 70, 40, 30)), draw(cached, QRect(120, 70, 40, 30)));
+}
+
+namespace {
+// Artwork whose colours all follow one paint colour in straight lines: the paint itself,
+// a shadow mixed 30 % towards brown, a shine 55 % towards white, overlapping and
+// antialiased, half transparent in places.
+QByteArray PaintedArt(QRgb paint) {
+  const auto towards = [](QRgb c, QRgb to, int percent) {
+    const auto m = [&](int x, int y) { return x + (y - x) * percent / 100; };
+    return qRgb(m(qRed(c), qRed(to)), m(qGreen(c), qGreen(to)), m(qBlue(c), qBlue(to)));
+  };
+  const auto hex = [](QRgb c) { return QColor(c).name().toLatin1(); };
+  return "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'>"
+         "<rect x='2' y='2' width='36' height='26' rx='6' fill='#f0d0a0' stroke='#5b3a1a'/>"
+         "<ellipse cx='20' cy='15' rx='14' ry='9' fill='" + hex(paint) + "'/>"
+         "<ellipse cx='22' cy='18' rx='9' ry='5' fill='" + hex(towards(paint, qRgb(40, 20, 10), 30)) + "' opacity='0.6'/>"
+         "<circle cx='14' cy='11' r='3.3' fill='" + hex(towards(paint, qRgb(255, 255, 255), 55)) + "'/>"
+         "</svg>";
+}
+}  // namespace
+
+// A picture mixed from the black-paint and white-paint renders is, pixel by pixel, the
+// picture drawn in that paint, to within the rounding of a few levels.
+TEST(ButtonPicture, PaintMixMatchesTheArtworkDrawnInThatPaint) {
+  const ButtonPicture black = ButtonPicture::fromSvgData(PaintedArt(qRgb(0, 0, 0)));
+  const ButtonPicture white = ButtonPicture::fromSvgData(PaintedArt(qRgb(255, 255, 255)));
+  for (const QRgb paint : {qRgb(255, 0, 0), qRgb(3, 200, 90), qRgb(128, 128, 128), qRgb(250, 250, 5)}) {
+    const ButtonPicture mixed = ButtonPicture::fromPaintMix(black, white, paint);
+    EXPECT_TRUE(mixed.isCachedSvg());
+    EXPECT_EQ(mixed.naturalSize(), QSize(40, 30));
+    const QSize size(97, 71);
+    const QImage got = mixed.render(size);
+    const QImage want = ButtonPicture::fromSvgData(PaintedArt(paint)).render(size);
+    ASSERT_EQ(got.size(), want.size());
+    int worst = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+      }
+    EXPECT_LE(worst, 3) << QColor(paint).name().toStdString();
+  }
+  EXPECT_TRUE(ButtonPicture::fromPaintMix(black, ButtonPicture(), qRgb(1, 2, 3)).isEmpty());
+  const ButtonPicture broken = ButtonPicture::fromSvgSource([] { return QByteArray("<svg nope"); });
+  EXPECT_TRUE(ButtonPicture::fromPaintMix(black, broken, qRgb(1, 2, 3)).isEmpty());
+}
+
+// Pictures sharing renders (all the pots of one state) may be rendered on several threads.
+TEST(ButtonPicture, SharedRendersAreSafeFromSeveralThreads) {
+  const ButtonPicture black = ButtonPicture::fromSvgSource([] { return PaintedArt(qRgb(0, 0, 0)); });
+  const ButtonPicture white = ButtonPicture::fromSvgSource([] { return PaintedArt(qRgb(255, 255, 255)); });
+  std::vector<ButtonPicture> pots;
+  for (int i = 0; i < 8; ++i) pots.push_back(ButtonPicture::fromPaintMix(black, white, qRgb(i * 30, 255 - i * 30, 77)));
+  std::vector<QImage> renders(pots.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < pots.size(); ++i) threads.emplace_back([&, i] { renders[i] = pots[i].render(QSize(60, 45)); });
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < pots.size(); ++i) EXPECT_EQ(renders[i], pots[i].render(QSize(60, 45)));
 }
