@@ -22,8 +22,6 @@ ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   Start();
 }
 
-ArtWarmUp::ArtWarmUp(std::vector<Job> jobs) : m_jobs(std::move(jobs)) { Start(); }
-
 void ArtWarmUp::Start() {
   // Largest first, so the background does not come last.
   std::sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) {

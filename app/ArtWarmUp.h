@@ -24,8 +24,6 @@ public:
 
   // The pictures the buttons among `controls` display now, at their current sizes.
   explicit ArtWarmUp(const QList<QWidget*>& controls);
-  // The given pictures at the given sizes (each picture in one job only).
-  explicit ArtWarmUp(std::vector<Job> jobs);
   ~ArtWarmUp();
   ArtWarmUp(const ArtWarmUp&) = delete;
   ArtWarmUp& operator=(const ArtWarmUp&) = delete;

@@ -1,4 +1,3 @@
-#include "app/ArtWarmUp.h"
 #include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
 #include "app/Folders.h"
@@ -60,12 +59,9 @@ int main(int argc, char** argv) {
                                                screen->availableGeometry().size());
 
   // The about window stands as the splash screen while the main window is built.
-  // Its title artwork is rendered on another thread while the window is made.
-  ArtWarmUp splashArt({{AboutPicture(QStringLiteral("title")), {TPinxAboutDlg::WindowSize * app.devicePixelRatio()}}});
   TPinxAboutDlg about;
   about.hideCloseButton();
   about.show();
-  splashArt.wait();
   about.repaint();
   QCoreApplication::processEvents();
 
