@@ -14,7 +14,6 @@
 #include "app/Swatch.h"
 #include "art/ui/Art.h"
 #include "colouring/Crayons.h"
-#include "colouring/Resample.h"
 #include "colouring/SliderGeometry.h"
 #include "controls/ImageButton.h"
 #include "pictures/PictureLibrary.h"

@@ -34,6 +34,7 @@ struct ButtonPicture::Data {
   // Vector artwork is parsed on first use, on whichever thread first needs it: a window
   // makes far more pictures (every hot and pressed look) than it shows at once.
   std::function<QByteArray()> source;
+  bool lazy = false;  // made from `source`: fixed at construction, read by every thread
   std::once_flag parsed;
   std::unique_ptr<QSvgRenderer> svgRenderer;
   Drawing drawing = Drawing::Cached;
@@ -49,7 +50,7 @@ struct ButtonPicture::Data {
   static constexpr std::size_t CacheSize = 3;
 
   bool isMix() const { return bool(mixBlack); }
-  bool isVector() const { return bool(source) || svgRenderer || isMix(); }
+  bool isVector() const { return lazy || svgRenderer || isMix(); }
   bool isValid() { return isMix() ? mixBlack->isValid() && mixWhite->isValid() : svg() != nullptr; }
   QSize naturalSize() {
     if (isMix()) return mixBlack->naturalSize();
@@ -58,7 +59,7 @@ struct ButtonPicture::Data {
 
   // The parsed artwork; null for a bitmap or artwork that is not valid SVG.
   QSvgRenderer* svg() {
-    if (source) std::call_once(parsed, [this] { Parse(); });
+    if (lazy) std::call_once(parsed, [this] { Parse(); });
     return svgRenderer.get();
   }
 
@@ -121,6 +122,7 @@ ButtonPicture ButtonPicture::fromSvgSource(std::function<QByteArray()> source, D
   ButtonPicture picture;
   picture.m_data = std::make_shared<Data>();
   picture.m_data->source = std::move(source);
+  picture.m_data->lazy = true;
   picture.m_data->drawing = drawing;
   return picture;
 }
