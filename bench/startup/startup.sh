@@ -28,7 +28,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2
 
 bare=(); pinxel=()
 for _ in $(seq "$runs"); do
-  bare+=("$(measure "$build/bench/startup/bench_bare_window" "$work/picture.bmp")")
+  bare+=("$(XDG_RUNTIME_DIR="$work" measure "$build/bench/startup/bench_bare_window" "$work/picture.bmp")")
   pinxel+=("$(XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy PINXEL_EXIT_AFTER_FIRST_PAINT=1 \
               measure "$build/app/pinxel")")
 done
