@@ -10,7 +10,7 @@ ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
     if (!button || !button->displayedPicture().isCachedSvg()) continue;
     const QSize size = button->size() * button->devicePixelRatioF();
     if (size.isEmpty()) continue;
-    // One job per picture: a picture's render cache is not shared between threads.
+    // One job per picture, with every size it is shown at.
     auto same = std::find_if(m_jobs.begin(), m_jobs.end(),
                              [&](const Job& job) { return job.picture.sameAs(button->displayedPicture()); });
     if (same == m_jobs.end()) {
@@ -19,11 +19,7 @@ ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
       same->sizes << size;
     }
   }
-  Start();
-}
-
-void ArtWarmUp::Start() {
-  // Largest first, so the background does not come last.
+  // Largest first, so that no big one is left for the end.
   std::sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) {
     const auto area = [](const Job& job) {
       qint64 sum = 0;

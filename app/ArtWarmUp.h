@@ -12,16 +12,11 @@
 class QWidget;
 
 // Renders the artwork a window is about to show on worker threads, so that the drawing of
-// the first frame finds it ready while the main thread loads the first picture. Every
-// picture is rendered by one thread only; the caller must not paint until wait() returned
-// (the destructor waits as well), and wait() renders what is left on the calling thread.
+// the first frame finds it ready while the main thread loads the first picture. Each
+// picture is one job; the caller should not paint before wait() returned (the destructor
+// waits as well), and wait() renders what is left on the calling thread.
 class ArtWarmUp {
 public:
-  struct Job {
-    ButtonPicture picture;
-    QList<QSize> sizes;
-  };
-
   // The pictures the buttons among `controls` display now, at their current sizes.
   explicit ArtWarmUp(const QList<QWidget*>& controls);
   ~ArtWarmUp();
@@ -31,7 +26,11 @@ public:
   void wait();
 
 private:
-  void Start();
+  struct Job {
+    ButtonPicture picture;
+    QList<QSize> sizes;
+  };
+
   void RenderJobs();
 
   std::vector<Job> m_jobs;

@@ -46,7 +46,7 @@ struct ButtonPicture::Data {
   std::mutex renderMutex;
   // A few renders per picture: a button is usually shown at one size, sometimes two
   // while the window is resized; the oldest render is dropped first.
-  mutable std::vector<std::pair<QSize, QImage>> cache;
+  std::vector<std::pair<QSize, QImage>> cache;
   static constexpr std::size_t CacheSize = 3;
 
   bool isMix() const { return bool(mixBlack); }
@@ -73,14 +73,14 @@ struct ButtonPicture::Data {
     svgRenderer = std::move(renderer);
   }
 
-  QImage renderSvg(const QSize& size) {
+  QImage renderCached(const QSize& size) {
     const std::lock_guard lock(renderMutex);
     for (const auto& [cachedSize, cachedImage] : cache) {
       if (cachedSize == size) return cachedImage;
     }
     QImage result;
     if (isMix()) {
-      result = Mixed(mixBlack->renderSvg(size), mixWhite->renderSvg(size), mixPaint);
+      result = Mixed(mixBlack->renderCached(size), mixWhite->renderCached(size), mixPaint);
     } else {
       result = QImage(size, QImage::Format_ARGB32_Premultiplied);
       result.fill(Qt::transparent);
@@ -94,7 +94,6 @@ struct ButtonPicture::Data {
     return result;
   }
 };
-
 
 ButtonPicture::ButtonPicture() = default;
 
@@ -161,7 +160,7 @@ QSize ButtonPicture::naturalSize() const {
 
 QImage ButtonPicture::render(const QSize& size) const {
   if (!m_data || size.isEmpty()) return {};
-  if (m_data->isVector()) return m_data->isValid() ? m_data->renderSvg(size) : QImage();
+  if (m_data->isVector()) return m_data->isValid() ? m_data->renderCached(size) : QImage();
   QImage scaled = m_data->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -190,7 +189,7 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const QRectF onDevice = painter.transform().mapRect(target);
   const QSize pixels(std::max(1, qRound(onDevice.width() * ratio)), std::max(1, qRound(onDevice.height() * ratio)));
-  const QImage image = m_data->renderSvg(pixels);
+  const QImage image = m_data->renderCached(pixels);
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, image);

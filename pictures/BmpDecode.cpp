@@ -180,31 +180,6 @@ std::optional<Masks> DirectMasks(const BmpLayout& layout, const char* data, qsiz
   return ReadMasks(layout, data, infoSize);
 }
 
-QImage DecodeWhole(const char* data, qsizetype size) {
-  const BmpLayout layout = ReadBmpLayout(data, size);
-  if (layout.uncompressed()) {
-    if (layout.pixelOffset > size || size - layout.pixelOffset < layout.pixelDataMax)
-      Fail("Bitmap image is incomplete.");
-  } else if (layout.pixelOffset >= size) {
-    Fail("Bitmap image is incomplete.");
-  }
-  if (const auto masks = DirectMasks(layout, data, size)) {
-    QImage image = NewLargeImage(layout.width, layout.height, QImage::Format_RGB32);
-    if (image.isNull()) Fail("Not enough memory for the bitmap image.");
-    const RowConverter convert(layout, *masks);
-    const auto* pixels = reinterpret_cast<const uchar*>(data + layout.pixelOffset);
-    for (int row = 0; row < layout.height; ++row)
-      convert(pixels + row * layout.stride,
-              reinterpret_cast<quint32*>(image.scanLine(layout.topDown ? row : layout.height - 1 - row)));
-    return image;
-  }
-  const QImage decoded = QImage::fromData(QByteArray::fromRawData(data, size), "BMP");
-  if (decoded.isNull()) Fail("Bitmap image is not valid.");
-  if (decoded.format() == QImage::Format_RGB32) return decoded;
-  QImage converted = decoded.convertToFormat(QImage::Format_RGB32);
-  if (converted.isNull()) Fail("Not enough memory for the bitmap image.");
-  return converted;
-}
 }  // namespace
 
 BmpLayout ReadBmpLayout(const char* data, qsizetype size) {
@@ -263,7 +238,31 @@ qint64 BmpFileSizeLimit(const char* data, qsizetype size) {
   }
 }
 
-QImage DecodeBmp(const char* data, qsizetype size) { return DecodeWhole(data, size); }
+QImage DecodeBmp(const char* data, qsizetype size) {
+  const BmpLayout layout = ReadBmpLayout(data, size);
+  if (layout.uncompressed()) {
+    if (layout.pixelOffset > size || size - layout.pixelOffset < layout.pixelDataMax)
+      Fail("Bitmap image is incomplete.");
+  } else if (layout.pixelOffset >= size) {
+    Fail("Bitmap image is incomplete.");
+  }
+  if (const auto masks = DirectMasks(layout, data, size)) {
+    QImage image = NewLargeImage(layout.width, layout.height, QImage::Format_RGB32);
+    if (image.isNull()) Fail("Not enough memory for the bitmap image.");
+    const RowConverter convert(layout, *masks);
+    const auto* pixels = reinterpret_cast<const uchar*>(data + layout.pixelOffset);
+    for (int row = 0; row < layout.height; ++row)
+      convert(pixels + row * layout.stride,
+              reinterpret_cast<quint32*>(image.scanLine(layout.topDown ? row : layout.height - 1 - row)));
+    return image;
+  }
+  const QImage decoded = QImage::fromData(QByteArray::fromRawData(data, size), "BMP");
+  if (decoded.isNull()) Fail("Bitmap image is not valid.");
+  if (decoded.format() == QImage::Format_RGB32) return decoded;
+  QImage converted = decoded.convertToFormat(QImage::Format_RGB32);
+  if (converted.isNull()) Fail("Not enough memory for the bitmap image.");
+  return converted;
+}
 
 // The rows converted so far of an image whose pixels arrive in order.
 struct BmpDecoder::Progress {
@@ -320,5 +319,5 @@ QImage BmpDecoder::Finish(const char* data, qsizetype size) {
   if (progress_ && progress_->rowsDone == progress_->layout.height) return std::move(progress_->image);
   // Whatever went wrong or was not converted on the way gets the whole checks.
   progress_.reset();
-  return DecodeWhole(data, size);
+  return DecodeBmp(data, size);
 }

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <limits>
 
 namespace {
 constexpr std::size_t HugePage = std::size_t(2) << 20;
@@ -39,7 +38,7 @@ QImage NewLargeImage(int width, int height, QImage::Format format) {
   if (width < 1 || height < 1 || depth < 8) return QImage(width, height, format);
   const qsizetype bytesPerLine = ((qsizetype(width) * depth + 31) / 32) * 4;
   const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
-  if (bytes < WorthHugePages || bytesPerLine > std::numeric_limits<int>::max() / 2) return QImage(width, height, format);
+  if (bytes < WorthHugePages) return QImage(width, height, format);
   // Mapped with a huge page of slack, so the pixels can start on a huge-page boundary.
   const std::size_t length = bytes + HugePage;
   void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

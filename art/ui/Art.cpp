@@ -75,16 +75,21 @@ QByteArray Mirrored(const QByteArray& svg) {
   return result;
 }
 
-// Pictures are made once and then shared: the render caches live in them. `make` runs
-// when the picture is first needed, maybe on another thread: it captures by value.
-ButtonPicture Cached(const QString& key, std::function<QByteArray()> make,
-                     ButtonPicture::Drawing drawing = ButtonPicture::Drawing::Cached) {
+// Pictures are made once and then shared: the render caches live in them.
+ButtonPicture Shared(const QString& key, const std::function<ButtonPicture()>& make) {
   static QHash<QString, ButtonPicture> cache;
   const auto found = cache.constFind(key);
   if (found != cache.constEnd()) return *found;
-  const ButtonPicture picture = ButtonPicture::fromSvgSource(std::move(make), drawing);
+  const ButtonPicture picture = make();
   cache.insert(key, picture);
   return picture;
+}
+
+// Shared artwork whose SVG `make` writes when the picture is first needed, maybe on
+// another thread: it captures by value.
+ButtonPicture Cached(const QString& key, std::function<QByteArray()> make,
+                     ButtonPicture::Drawing drawing = ButtonPicture::Drawing::Cached) {
+  return Shared(key, [&] { return ButtonPicture::fromSvgSource(std::move(make), drawing); });
 }
 
 QRgb FromColourRef(std::uint32_t c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
@@ -135,16 +140,13 @@ QByteArray CrayonSvg(QRgb paint, QChar state) {
 
 ButtonPicture CrayonPictureForColour(std::uint32_t colour, QChar state) {
   if (state != 'N' && state != 'H' && state != 'D') return {};
-  const QString key = QStringLiteral("crayon_%1_%2").arg(colour).arg(state);
-  static QHash<QString, ButtonPicture> pots;
-  if (const auto found = pots.constFind(key); found != pots.constEnd()) return *found;
-  // Shadow and shine follow the paint in straight lines, and so does every pixel: all pots
-  // of a state are mixed from the one with black paint and the one with white paint.
-  const ButtonPicture black = Cached(QStringLiteral("crayon_black_") + state, [state] { return CrayonSvg(qRgb(0, 0, 0), state); });
-  const ButtonPicture white = Cached(QStringLiteral("crayon_white_") + state, [state] { return CrayonSvg(qRgb(255, 255, 255), state); });
-  const ButtonPicture pot = ButtonPicture::fromPaintMix(black, white, FromColourRef(colour));
-  pots.insert(key, pot);
-  return pot;
+  return Shared(QStringLiteral("crayon_%1_%2").arg(colour).arg(state), [&] {
+    // Shadow and shine follow the paint in straight lines, and so does every pixel: all
+    // pots of a state are mixed from the one with black paint and the one with white paint.
+    const ButtonPicture black = Cached(QStringLiteral("crayon_black_") + state, [state] { return CrayonSvg(qRgb(0, 0, 0), state); });
+    const ButtonPicture white = Cached(QStringLiteral("crayon_white_") + state, [state] { return CrayonSvg(qRgb(255, 255, 255), state); });
+    return ButtonPicture::fromPaintMix(black, white, FromColourRef(colour));
+  });
 }
 
 ButtonPicture AboutPicture(const QString& name) {

@@ -1,11 +1,10 @@
 #include "app/PinxAbout.h"
-#include "app/PinxCfg.h"
+#include "tests/app/SettingsDialogProbe.h"
 #include "app/Version.h"
 #include "controls/ImageButton.h"
 
 #include <QDesktopServices>
 #include <QFontMetrics>
-#include <QTimer>
 #include <QUrl>
 #include <QApplication>
 #include <QLabel>
@@ -72,12 +71,7 @@ TEST(About, TheSettingsIconOpensTheDialogOverTheAboutWindow) {
   about.setApplyNoPrintSwitch([&] { ++applied; });
   about.show();
   QWidget* owner = nullptr;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<TPinxCfgDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    owner = dialog->parentWidget();
-    QTest::keyClick(dialog, Qt::Key_Escape);
-  });
+  pinxel::test::CloseSettingsDialogWhenOpen(owner);
   QTest::mouseClick(about.Image3, Qt::LeftButton);
   EXPECT_EQ(owner, &about);
   EXPECT_EQ(applied, 0);  // closed without saving

@@ -1,13 +1,12 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/PinxCfg.h"
+#include "tests/app/SettingsDialogProbe.h"
 #include "app/ShadeScale.h"
 #include "app/Swatch.h"
 #include "colouring/Crayons.h"
 #include "colouring/WhitePixel.h"
 #include "controls/ImageButton.h"
 
-#include <QTimer>
 
 using namespace pinxel::test;
 
@@ -180,12 +179,7 @@ TEST_F(Tools, CtrlPAndCtrlF1OpenTheSettingsOverTheWindow) {
                                        Press{Qt::Key_F1, Qt::ControlModifier | Qt::AltModifier},
                                        Press{Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier}}) {
     QWidget* owner = nullptr;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<TPinxCfgDlg*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      owner = dialog->parentWidget();
-      QTest::keyClick(dialog, Qt::Key_Escape);
-    });
+    CloseSettingsDialogWhenOpen(owner);
     QTest::keyClick(&w, key, modifiers);
     EXPECT_EQ(owner, &w) << key;
   }
