@@ -2,6 +2,7 @@
 // only, and no two areas running into each other at any paint-area size.
 #include "pictures/PictureFiles.h"
 #include "tests/art/AreaMap.h"
+#include "tests/art/DrawingLevels.h"
 #include "tests/art/LeakCheck.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ QStringList BundledPictures() {
     files << info.absoluteFilePath();
   return files;
 }
+
+DrawingLevels Levels() { return ReadDrawingLevels(QStringLiteral(PINXEL_DRAWING_LEVELS)); }
 
 QImage Load(const QString& path, PictureHeader& header) {
   QImage bitmap;
@@ -68,9 +71,25 @@ TEST(BundledPictures, HeadersAndPurelyBlackAndWhitePixels) {
   }
 }
 
-TEST(BundledPictures, AreasAreFewAndNoneTooSmallToColour) {
+TEST(BundledPictures, EveryDrawingHasALevelAndEveryListedOneIsBundled) {
+  const DrawingLevels levels = Levels();
+  EXPECT_TRUE(levels.problems.isEmpty()) << levels.problems.join(u'\n').toStdString();
+  QStringList bundled;
   for (const QString& file : BundledPictures()) {
-    if (QFileInfo(file).completeBaseName() == kNewPicturePage) continue;
+    const QString name = QFileInfo(file).completeBaseName();
+    if (name == kNewPicturePage) continue;
+    bundled << name + QStringLiteral(".svg");
+    EXPECT_TRUE(levels.levels.contains(bundled.last())) << bundled.last().toStdString() << " has no level";
+  }
+  for (const QString& listed : levels.levels.keys())
+    EXPECT_TRUE(bundled.contains(listed)) << listed.toStdString() << " has a level but is not bundled";
+}
+
+TEST(BundledPictures, AreasFitTheLevelAndNoneIsTooSmallToColour) {
+  const DrawingLevels levels = Levels();
+  for (const QString& file : BundledPictures()) {
+    const QString name = QFileInfo(file).completeBaseName();
+    if (name == kNewPicturePage) continue;
     SCOPED_TRACE(file.toStdString());
     PictureHeader header;
     const std::vector<Area> areas = FindAreas(Load(file, header));
@@ -79,8 +98,11 @@ TEST(BundledPictures, AreasAreFewAndNoneTooSmallToColour) {
       if (area.clearance >= kColourableClearance) ++colourable;
       else EXPECT_LE(area.clearance, kSpeckClearance) << "an area too small to colour at " << Describe(area).toStdString();
     }
-    EXPECT_GE(colourable, 8);
-    EXPECT_LE(colourable, 40);
+    const int level = levels.levels.value(name + QStringLiteral(".svg"));
+    if (level == 0) continue;  // reported by the test of the level list
+    const AreaRange range = AreasOfLevel(level);
+    EXPECT_GE(colourable, range.least) << "level " << level;
+    EXPECT_LE(colourable, range.most) << "level " << level;
   }
 }
 
@@ -97,4 +119,18 @@ TEST(BundledPictures, NoAreaLeaksIntoAnotherAfterRescaling) {
                                    << leaks.join(u'\n').toStdString();
     }
   }
+}
+
+TEST(DrawingLevels, MalformedAndRepeatedLinesAreReportedAndSkipped) {
+  const DrawingLevels parsed = ParseDrawingLevels(QStringLiteral(
+      "# level and drawing\n"
+      "1 Kočka.svg\n"
+      "\n"
+      "3 Hasičské auto.svg\n"
+      "4 Slon.svg\n"
+      "x Pes.svg\n"
+      "2\n"
+      "2 Kočka.svg\n"));
+  EXPECT_EQ(parsed.levels, (QMap<QString, int>{{QStringLiteral("Kočka.svg"), 1}, {QStringLiteral("Hasičské auto.svg"), 3}}));
+  EXPECT_EQ(parsed.problems.size(), 4) << parsed.problems.join(u'\n').toStdString();
 }
