@@ -3,7 +3,9 @@
 # For each SVG: renders it at 1600x1200, makes it black and white, and prints
 #   the number of closed areas, the areas that are too small, how many areas survive
 #   an erosion by 12 px (fewer means a thin sliver), and the area counts after a
-#   bilinear rescale to the smallest and largest paint areas (fewer means a leak).
+#   bilinear rescale to the smallest and largest paint areas (fewer means a leak), and the
+#   drawing's level from levels.txt beside the drawings, with a warning when the areas big
+#   enough to colour do not fit that level's range.
 # Writes <name>.png and <name>-thin.png (thin parts in red) into the output folder.
 # Usage: tools/drawings/check.sh OUTDIR [FILE.svg...]
 set -euo pipefail
@@ -13,6 +15,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ $# -gt 0 ] || set -- "$here"/../../art/pictures/*.svg
 mkdir -p "$out"
 im=/usr/bin/convert
+levels="$here/../../art/pictures/levels.txt"
+
+# level of a drawing file name from the levels list, empty when it has none
+level_of() {
+  [ -f "$levels" ] || return 0
+  awk -v name="$1" '!/^#/ && NF > 1 { lvl = $1; $1 = ""; sub(/^ /, ""); if ($0 == name) print lvl }' "$levels"
+}
 
 # white components of a black-and-white image: "area WxH+X+Y" lines
 white_areas() {
@@ -45,7 +54,16 @@ for svg in "$@"; do
           -connected-components 4 null: | awk '/gray\(255\)/ && $4 < 400 {print "   tiny at 640x480:", $2, "area", $4}')
     fi
   done
-  printf '%-20s areas %3d  eroded %3d  rescaled%s\n' "$name" "$n" "$eroded" "$sizes"
+  level=$(level_of "$name.svg")
+  big=$(( n - $(printf '%s' "$small" | grep -c . || true) ))
+  printf '%-20s areas %3d  eroded %3d  rescaled%s  level %s\n' "$name" "$n" "$eroded" "$sizes" "${level:--}"
+  case "$level" in
+    1) lo=6; hi=12 ;; 2) lo=12; hi=30 ;; 3) lo=30; hi=80 ;; *) lo=; hi= ;;
+  esac
+  if [ "$name" = "Nový obrázek" ]; then :  # the blank page has no level
+  elif [ -z "$level" ]; then echo "   no level in levels.txt"
+  elif [ "$big" -lt "$lo" ] || [ "$big" -gt "$hi" ]; then echo "   $big areas to colour, level $level wants $lo-$hi"
+  fi
   [ -z "$small" ] || printf '%s\n' "$small"
   [ -z "$tiny" ] || printf '%s\n' "$tiny"
 done
