@@ -45,6 +45,13 @@ inline void WritePictureFile(const QString& path, const QImage& image, uint32_t 
   file.write(MakePictureFile(header, EncodeBmp24(image)));
 }
 
+// Replaces a file's bytes with something no reader accepts.
+inline void Damage(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("not a picture at all");
+}
+
 inline QRgb Red() { return qRgb(255, 0, 0); }
 inline QRgb White() { return qRgb(255, 255, 255); }
 
