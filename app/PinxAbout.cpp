@@ -26,7 +26,7 @@ QString TPinxAboutDlg::LinkText() {
 }
 
 QString TPinxAboutDlg::VersionText() {
-  return QStringLiteral("v. %1  © tým Pinxel").arg(ProgramVersionText());
+  return QStringLiteral("v.%1 © tým Pinxel").arg(ProgramVersionText());
 }
 
 TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
