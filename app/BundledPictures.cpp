@@ -36,9 +36,10 @@ QString BundledPicturesFolder() {
   return {};
 }
 
-QStringList ReadOfferedRecord(const QString& recordFile) {
+std::optional<QStringList> ReadOfferedRecord(const QString& recordFile) {
   QFile file(recordFile);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (!file.exists()) return QStringList();
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   QStringList names;
   for (const QByteArray& line : file.readAll().split('\n')) {
     const QString name = QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line);
@@ -96,7 +97,10 @@ QStringList OfferBundledPictures(const QString& bundleFolder, const QString& dat
   QStringList bundle = QDir(bundleFolder).entryList({QStringLiteral("*.pinx")}, QDir::Files | QDir::Readable);
   if (bundle.isEmpty()) return {};
   bundle.sort();
-  QStringList offered = ReadOfferedRecord(recordFile);
+  const std::optional<QStringList> record = ReadOfferedRecord(recordFile);
+  // Without the record, a picture the parent deleted could come back: offer nothing.
+  if (!record) return {QStringLiteral("Nelze přečíst soubor %1.").arg(QDir::toNativeSeparators(recordFile))};
+  QStringList offered = *record;
   // The usual start: everything was offered before, so the Data folder need not be listed.
   if (PlanBundleOffer(bundle, offered, {}).copy.isEmpty()) return {};
 

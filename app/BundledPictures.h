@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The pictures that come with the program are offered to each user's Data folder once: a
 // name never offered before is copied there, nothing there is ever overwritten, and a
 // picture the parent deleted is not brought back. A small text file beside the settings
@@ -21,8 +23,9 @@ BundleOffer PlanBundleOffer(const QStringList& bundle, const QStringList& offere
 // PINXEL_BUNDLED_PICTURES, when set, names it instead (empty: no bundle).
 QString BundledPicturesFolder();
 
-// The record of offered names: one name a line; '#' starts a comment line.
-QStringList ReadOfferedRecord(const QString& recordFile);
+// The record of offered names: one name a line; '#' starts a comment line. No file gives no
+// names; a file that cannot be read gives nothing.
+std::optional<QStringList> ReadOfferedRecord(const QString& recordFile);
 
 // Offers the pictures of `bundleFolder` to `dataFolder`, remembering them in `recordFile`.
 // Each copy is written to a temporary file and renamed into place, never over an existing

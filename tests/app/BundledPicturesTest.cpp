@@ -93,13 +93,24 @@ TEST_F(OfferBundledPicturesTest, UnwritableDataFolderIsReportedInOneLineAndOffer
   const QStringList problems = OfferBundledPictures(bundle, data, record);
   ASSERT_EQ(problems.size(), 1);
   EXPECT_TRUE(problems[0].contains(data)) << problems[0].toStdString();
-  EXPECT_TRUE(ReadOfferedRecord(record).isEmpty());
+  EXPECT_EQ(ReadOfferedRecord(record), QStringList());
 
   // Once the folder is usable, the pictures come.
   QFile::remove(data);
   QDir().mkpath(data);
   EXPECT_TRUE(OfferBundledPictures(bundle, data, record).isEmpty());
   EXPECT_EQ(DataNames(), QStringList({"A.pinx", "B.pinx"}));
+}
+
+TEST_F(OfferBundledPicturesTest, UnreadableRecordOffersNothing) {
+  // A folder where the record should be: it cannot be read (also as root), so nothing is
+  // known about what was offered, and a deleted picture must not come back.
+  QDir().mkpath(record);
+  Write(bundle + "/A.pinx", "a");
+  const QStringList problems = OfferBundledPictures(bundle, data, record);
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_TRUE(problems[0].contains(record)) << problems[0].toStdString();
+  EXPECT_TRUE(DataNames().isEmpty());
 }
 
 TEST_F(OfferBundledPicturesTest, RecordIgnoresCommentsAndBlankLines) {
