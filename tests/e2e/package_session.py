@@ -114,6 +114,12 @@ def main():
         share_same = same / (pb[2] * pb[3])
         check(share_same > 0.99, f"the first bundled picture, {first}, is on screen ({share_same:.4f} of its pixels)")
 
+        # The sounds load once the picture is on screen; a missing module or Media folder
+        # would be reported in an error box.
+        time.sleep(2)
+        errors = screen.xdotool("search", "--onlyvisible", "--name", "chyba").stdout.split()
+        check(not errors, "no error box: the sound module and Media are found beside the program")
+
         data = os.path.join(home, "pinxel", "Data")
         check(sorted(os.listdir(data)) == pictures, "the Data folder holds the bundle, and nothing else")
         with open(os.path.join(home, "pinxel", "offered-pictures.txt"), encoding="utf-8") as record:
