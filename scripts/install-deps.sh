@@ -8,10 +8,11 @@ packages=(
   fonts-liberation2 fonts-dejavu-core xdg-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick poppler-utils python3
+  dpkg-dev file desktop-file-utils appstream
 )
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
-  # Only for regenerating media, fuzzing and comparing speed with OpenCV.
-  packages+=(espeak-ng sox python3-mido clang libclang-rt-14-dev librsvg2-bin libopencv-dev)
+  # Only for regenerating media, fuzzing, comparing speed with OpenCV and checking the package.
+  packages+=(espeak-ng sox python3-mido clang libclang-rt-14-dev librsvg2-bin libopencv-dev lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do
