@@ -1,9 +1,9 @@
 // Files whose headers claim far more than their picture: each gets a clear error or loads,
 // and the memory a load takes stays near the size of its picture whatever the claims.
 #include "pictures/PictureFiles.h"
-#include "tests/pictures/ChildProcess.h"
 #include "tests/pictures/CraftedPictures.h"
 #include "tests/pictures/PictureTestData.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>

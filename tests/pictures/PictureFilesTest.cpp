@@ -1,7 +1,7 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
-#include "tests/pictures/ChildProcess.h"
 #include "tests/pictures/PictureTestData.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>

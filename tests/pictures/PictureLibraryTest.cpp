@@ -1,6 +1,6 @@
 #include "pictures/PictureLibrary.h"
-#include "tests/pictures/ChildProcess.h"
 #include "tests/pictures/PictureTestData.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

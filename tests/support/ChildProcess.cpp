@@ -1,4 +1,4 @@
-#include "tests/pictures/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <exception>
 #include <poll.h>
