@@ -52,9 +52,16 @@ grep -q '^warning:' "$work/err" || fail "thin line did not warn"
 # The library lists in display order, the new-picture page last; unreadable entries on stderr.
 cp "$work/Box.pinx" "$work/apple.pinx"
 mkdir "$work/folder.pinx"
-expect_exit 1 "$pinx" list "$work"
+# A FIFO is passed over, never waited on (timeout turns a hang into a failure).
+mkfifo "$work/B.pinx"
+expect_exit 1 timeout 60 "$pinx" list "$work"
 [ "$(cat "$work/out" | tr '\n' ' ')" = "apple.pinx Box.pinx Thin.pinx " ] || fail "list: $(cat "$work/out" | tr '\n' ' ')"
 head -n 1 "$work/err" | grep -q 'folder.pinx' || fail "list error: $(cat "$work/err")"
+
+expect_exit 1 timeout 60 "$pinx" unpack "$work/B.pinx" "$work/x.png"
+head -n 1 "$work/err" | grep -q 'Not a regular file' || fail "unpack of a FIFO: $(head -n 1 "$work/err")"
+expect_exit 1 timeout 60 "$pinx" info "$work/B.pinx"
+rm "$work/B.pinx"
 
 # unpack reads the file named, never the other kind.
 expect_exit 0 "$pinx" unpack "$fixtures/small-8bit.pinxv" "$work/state.png"
