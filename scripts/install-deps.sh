@@ -10,8 +10,11 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick poppler-utils python3
 )
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
-  # Only for regenerating media, fuzzing and comparing speed with OpenCV.
-  packages+=(espeak-ng sox python3-mido clang libclang-rt-14-dev librsvg2-bin libopencv-dev)
+  # Only for regenerating media, fuzzing and comparing speed with OpenCV. The Festival
+  # Czech voices speak the colour names (compare_voices.py weighs all four).
+  packages+=(espeak-ng sox python3-mido clang libclang-rt-14-dev librsvg2-bin libopencv-dev
+             festival festival-czech festvox-czech-dita festvox-czech-krb festvox-czech-machac
+             festvox-czech-ph)
 fi
 missing=()
 for p in "${packages[@]}"; do
