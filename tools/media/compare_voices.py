@@ -7,8 +7,8 @@ Every name is spoken by every voice at its normal speed; the raw speech (before 
 trimming or levelling) is measured: how long the spoken word lasts, the pitch of the
 voiced parts (median and the 10-90 % spread in semitones: a wider spread is a livelier,
 less monotonous voice), the loudness of the speech and how much it differs from name to
-name, the peak (clipping shows as 0 dBFS) and the longest pause inside a name (a gap
-that would sound like a cut word). Prints one Markdown row per voice. Needs festival,
+name, the peak, how many names clip (samples running flat at full scale) and the
+longest pause inside a name (a gap that would sound like a cut word). Prints one Markdown row per voice. Needs festival,
 the festvox-czech-* voices and sox.
 """
 
@@ -40,12 +40,16 @@ def speak(voice, text, out):
         source.write_bytes(text.encode("iso8859_2"))
         subprocess.run(["text2wave", "-eval", f"(voice_{voice})", "-o", str(raw),
                         str(source)], check=True, capture_output=True)
-        peak = float(subprocess.run(["sox", str(raw), "-n", "stat"], capture_output=True,
-                                    text=True).stderr.split("Maximum amplitude:")[1]
-                     .split()[0])
+        stats = subprocess.run(["sox", str(raw), "-n", "stats"], capture_output=True,
+                               text=True).stderr
+        peak = float(next(line.split()[3] for line in stats.splitlines()
+                          if line.startswith("Pk lev dB")))
+        # sox's flat factor is above 0 where samples run flat at full scale: clipped.
+        clipped = float(next(line.split()[2] for line in stats.splitlines()
+                             if line.startswith("Flat factor"))) > 0
         subprocess.run(["sox", str(raw), "-b", "16", "-c", "1", str(out), "rate", str(RATE)],
                        check=True)
-    return peak
+    return peak, clipped
 
 
 def samples(path):
@@ -113,14 +117,15 @@ def main():
     voices = sys.argv[1:] or ["czech_dita", "czech_krb", "czech_machac", "czech_ph"]
     print("| voice | speech s (all names) | shortest-longest name s | median F0 Hz "
           "| F0 spread 10-90 % st | RMS dBFS mean | RMS spread dB | raw peak dBFS "
-          "| longest pause in a name s |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| names clipped | longest pause in a name s |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     with tempfile.TemporaryDirectory() as work:
         for voice in voices:
-            rows, peak = [], 0.0
+            rows, peak, clipped = [], -120.0, 0
             for stem, text in names():
                 out = Path(work) / f"{voice}_{stem}.wav"
-                peak = max(peak, speak(voice, text, out))
+                name_peak, name_clipped = speak(voice, text, out)
+                peak, clipped = max(peak, name_peak), clipped + name_clipped
                 rows.append(measure(out))
             f0 = sorted(f for r in rows for f in r["f0"])
             p10, p90 = f0[len(f0) // 10], f0[len(f0) * 9 // 10]
@@ -129,7 +134,7 @@ def main():
             print(f"| {voice} | {sum(lengths):.2f} | {min(lengths):.2f}-{max(lengths):.2f} "
                   f"| {statistics.median(f0):.0f} | {semitones(p10, p90):.1f} "
                   f"| {statistics.mean(rms):.1f} | {max(rms) - min(rms):.1f} "
-                  f"| {20 * math.log10(peak):.1f} | {max(r['gap'] for r in rows):.2f} |",
+                  f"| {peak:.1f} | {clipped} | {max(r['gap'] for r in rows):.2f} |",
                   flush=True)
     return 0
 
