@@ -230,6 +230,7 @@ TUNES = [
             C | C | G7 | C |
             F | F C | G7 | G7 C |
             C | C | G7 | C |"""),
+    # The rhythm follows the words (two quick syllables and a long one: "O-vča-ci").
     Tune(
         name="ovcaci_ctveraci",
         title="Ovčáci, čtveráci",
@@ -241,6 +242,7 @@ TUNES = [
         chords="""
             C | C | C | G7 |
             C | G7 | C G7 | C |"""),
+    # The Czech words to an old German folk tune ("Häschen in der Grube").
     Tune(
         name="zajicek_ve_sve_jamce",
         title="Zajíček ve své jamce",
