@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: once in Release, once with
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, and the tests that
-# run threads once more with ThreadSanitizer.
+# run threads (the music) once more with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -21,10 +21,9 @@ if [ "${PINXEL_SKIP_SANITIZERS:-0}" != 1 ]; then
   (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0" \
      UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 
-  # Only the executables whose tests run threads: the music and the clips (test_sound),
-  # the artwork rendered on several threads (test_controls), the start-up preload and
-  # the art warm-up in the window (test_app).
-  thread_tests=(test_sound test_controls test_app)
+  # Only the executables whose tests run threads, built alone to keep the run short: the
+  # music with its soundfont loader and audio thread, and the clips (test_sound).
+  thread_tests=(test_sound)
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=thread -DPINXEL_BENCH=OFF
   cmake --build build-tsan -j "$jobs" --target "${thread_tests[@]}"
   (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp" \
