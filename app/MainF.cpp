@@ -239,6 +239,7 @@ void TMainFrm::StartSoundAndMusic() {
   soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
   m_music = sound.CreateMusic(ProgramFolder(), m_random, this);
   m_music->SetOutputPort(m_midiPort);
+  m_music->SetFailureReport([this](const QString& text) { MusicFailed(text); });
   m_music->StartFirstSong();
   if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
 }
