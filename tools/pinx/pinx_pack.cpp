@@ -1,7 +1,7 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureHeader.h"
 #include "tools/pinx/Commands.h"
-#include "tools/pinx/PackBlocks.h"
+#include "pictures/BlockStreamWriter.h"
 #include "tools/pinx/PackImage.h"
 #include "tools/pinx/PackLineCheck.h"
 #include "tools/pinx/PackOptions.h"
