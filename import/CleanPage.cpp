@@ -103,7 +103,6 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   const QRect crop = AtLeast(SourceRect(bounds, paper.size(), overview), least, whole);
   const QSize fitted = FitInto(crop.size(), inner);
   const double scale = double(fitted.width()) / crop.width();
-  // Upscaled, a speck of a few source pixels grows: measure specks in source pixels then.
   const int fittedSpeck = std::max(speck, int(std::lround(2.5 * scale)));
   const Plane ink = FindInk(ResizeDarkness(darkness, crop, fitted.width(), fitted.height()), levels, fittedSpeck);
 
@@ -111,8 +110,11 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   Plane mask(page.width(), page.height());
   for (int y = 0; y < fitted.height(); ++y) std::copy_n(ink.row(y), fitted.width(), mask.row(at.y() + y) + at.x());
 
-  const int pinhole = std::max(4, int(std::lround(kPinholePixels * unit * unit)));
-  mask = Erode(Dilate(mask, kGapRadius * unit), kGapRadius * unit);
+  // Blown up, one pixel of the input is several of the page: gaps, pinholes and specks of
+  // a few input pixels are then measured in input pixels.
+  const int pinhole = std::max(4, int(std::lround(std::max(kPinholePixels * unit * unit, 16 * scale * scale))));
+  const double gapRadius = std::max(kGapRadius * unit, 2.5 * scale);
+  mask = Erode(Dilate(mask, gapRadius), gapRadius);
   FillPinholes(mask, pinhole);
   const Plane thick = Dilate(Erode(mask, kThinRadius * unit), kThinRadius * unit);
   Plane thin = mask;

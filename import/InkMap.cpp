@@ -199,6 +199,6 @@ InkLevels FindInkLevels(const Plane& darkness) {
   while (level > 0 && (seen += histogram[level]) < top) --level;
   InkLevels levels;
   levels.strong = uint8_t(std::clamp(int(level * 0.55), 51, 115));
-  levels.weak = uint8_t(std::max(26, levels.strong / 2));
+  levels.weak = uint8_t(std::max(36, levels.strong * 2 / 3));
   return levels;
 }
