@@ -11,8 +11,9 @@
 namespace {
 // Sizes in pixels of a 1600x1200 page; other page sizes scale them.
 constexpr int kMargin = 24;               // white around the fitted drawing
-constexpr double kSpeck = 5;              // ink pieces no larger than this square are specks
-constexpr double kGapRadius = 5;          // closes gaps of up to twice this
+constexpr int kRim = 2;                   // faint ink this far from certain ink belongs to it
+constexpr double kSpeck = 10;             // ink pieces that fit into a square this size are specks
+constexpr double kGapRadius = 5;          // with the thickening, closes gaps of about 3 times this
 constexpr double kThinRadius = 3;         // lines that cannot hold a disk of this radius are thin...
 constexpr double kThickenRadius = 3;      // ...and grow by this on each side
 constexpr double kSmoothRadius = 2;      // ragged edges are straightened over about twice this
@@ -85,7 +86,7 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   const QSize overview = FitInto(paper.size(), inner);
   const Plane overviewDarkness = ResizeDarkness(darkness, whole, overview.width(), overview.height());
   const InkLevels levels = FindInkLevels(overviewDarkness);
-  const QRect bounds = InkBounds(FindInk(overviewDarkness, levels, speck));
+  const QRect bounds = InkBounds(FindInk(overviewDarkness, levels, kRim, speck));
 
   CleanedPage result;
   if (bounds.isEmpty()) {
@@ -104,7 +105,8 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   const QSize fitted = FitInto(crop.size(), inner);
   const double scale = double(fitted.width()) / crop.width();
   const int fittedSpeck = std::max(speck, int(std::lround(2.5 * scale)));
-  const Plane ink = FindInk(ResizeDarkness(darkness, crop, fitted.width(), fitted.height()), levels, fittedSpeck);
+  const int rim = std::max(kRim, int(std::lround(kRim * scale)));
+  const Plane ink = FindInk(ResizeDarkness(darkness, crop, fitted.width(), fitted.height()), levels, rim, fittedSpeck);
 
   const QPoint at((page.width() - fitted.width()) / 2, (page.height() - fitted.height()) / 2);
   Plane mask(page.width(), page.height());
@@ -113,14 +115,16 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   // Blown up, one pixel of the input is several of the page: gaps, pinholes and specks of
   // a few input pixels are then measured in input pixels.
   const int pinhole = std::max(4, int(std::lround(std::max(kPinholePixels * unit * unit, 16 * scale * scale))));
-  const double gapRadius = std::max(kGapRadius * unit, 2.5 * scale);
-  mask = Erode(Dilate(mask, gapRadius), gapRadius);
+  const double gapRadius = std::max(kGapRadius * unit, 3 * scale);
   FillPinholes(mask, pinhole);
+  // Thin lines first grow (their ends too), so the closing then bridges wider gaps: between
+  // two thin line ends a closing of radius r only bridges about 2 * sqrt(r * thickness).
   const Plane thick = Dilate(Erode(mask, kThinRadius * unit), kThinRadius * unit);
   Plane thin = mask;
   for (size_t i = 0; i < thin.data.size(); ++i) thin.data[i] &= uint8_t(thick.data[i] ^ 1);
   const Plane grown = Dilate(thin, kThickenRadius * unit);
   for (size_t i = 0; i < mask.data.size(); ++i) mask.data[i] |= grown.data[i];
+  mask = Erode(Dilate(mask, gapRadius), gapRadius);
   // A wavering line grows into a line with ragged edges: straighten them. Every line is
   // far thicker than the blur by now, so none breaks or thins.
   SmoothEdges(mask, std::max(1, int(std::lround(kSmoothRadius * unit))));

@@ -191,14 +191,19 @@ Plane ResizeDarkness(const Plane& source, QRect crop, int width, int height) {
 InkLevels FindInkLevels(const Plane& darkness) {
   std::array<qint64, 256> histogram{};
   for (uint8_t v : darkness.data) ++histogram[v];
+  const qint64 total = qint64(darkness.data.size());
+  // How dark the paper itself gets (JPEG noise, texture): most of a page is paper.
+  qint64 seen = 0;
+  int noise = 0;
+  while (noise < 255 && (seen += histogram[noise]) < total * 9 / 10) ++noise;
   // The darkness that the darkest half percent of the page reaches: on a line drawing, the
   // lines' own darkness, however faint or blurred they came.
-  const qint64 top = std::max<qint64>(1, qint64(darkness.data.size()) / 200);
-  qint64 seen = 0;
+  seen = 0;
   int level = 255;
-  while (level > 0 && (seen += histogram[level]) < top) --level;
+  while (level > 0 && (seen += histogram[level]) < std::max<qint64>(1, total / 200)) --level;
+  noise = std::max(noise, 4);
   InkLevels levels;
-  levels.strong = uint8_t(std::clamp(int(level * 0.55), 51, 115));
-  levels.weak = uint8_t(std::max(36, levels.strong * 2 / 3));
+  levels.strong = uint8_t(std::clamp(int(level * 0.55), std::max(40, 3 * noise), 115));
+  levels.weak = uint8_t(std::max(2 * noise, levels.strong / 2));
   return levels;
 }

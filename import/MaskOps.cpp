@@ -3,38 +3,53 @@
 #include <algorithm>
 #include <cmath>
 
-Plane FindInk(const Plane& darkness, InkLevels levels, int speckExtent) {
+Plane FindInk(const Plane& darkness, InkLevels levels, int rim, int speckExtent) {
   const int w = darkness.width, h = darkness.height;
+  // Certain ink, then the faint rim around it, one ring of 8-neighbours per step.
   Plane ink(w, h);
+  std::vector<int32_t> ring, next;
+  for (size_t i = 0; i < darkness.data.size(); ++i)
+    if (darkness.data[i] >= levels.strong) ink.data[i] = 1, ring.push_back(int32_t(i));
+  for (int step = 0; step < rim && !ring.empty(); ++step) {
+    next.clear();
+    for (const int32_t index : ring) {
+      const int x = index % w, y = index / w;
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+          const size_t n = size_t(ny) * w + nx;
+          if (!ink.data[n] && darkness.data[n] >= levels.weak) ink.data[n] = 1, next.push_back(int32_t(n));
+        }
+    }
+    ring.swap(next);
+  }
+  // Specks: pieces too small in both directions to be part of a line.
   Plane seen(w, h);
   std::vector<int32_t> stack, piece;
   for (int y0 = 0; y0 < h; ++y0) {
     for (int x0 = 0; x0 < w; ++x0) {
       const size_t start = size_t(y0) * w + x0;
-      if (seen.data[start] || darkness.data[start] < levels.weak) continue;
+      if (seen.data[start] || !ink.data[start]) continue;
       seen.data[start] = 1;
       stack.assign(1, int32_t(start));
       piece.clear();
-      bool strong = false;
-      int left = x0, right = x0, top = y0, bottom = y0;
+      int left = x0, right = x0, bottom = y0;  // nothing of the piece lies above y0
       while (!stack.empty()) {
         const int32_t index = stack.back();
         stack.pop_back();
         piece.push_back(index);
-        strong = strong || darkness.data[size_t(index)] >= levels.strong;
         const int x = index % w, y = index / w;
         left = std::min(left, x), right = std::max(right, x), bottom = std::max(bottom, y);
         for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
           for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
             const size_t n = size_t(ny) * w + nx;
-            if (!seen.data[n] && darkness.data[n] >= levels.weak) {
+            if (!seen.data[n] && ink.data[n]) {
               seen.data[n] = 1;
               stack.push_back(int32_t(n));
             }
           }
       }
-      if (!strong || std::max(right - left, bottom - top) + 1 <= speckExtent) continue;
-      for (const int32_t index : piece) ink.data[size_t(index)] = 1;
+      if (std::max(right - left, bottom - y0) + 1 <= speckExtent)
+        for (const int32_t index : piece) ink.data[size_t(index)] = 0;
     }
   }
   return ink;

@@ -6,11 +6,12 @@
 
 // Masks hold 1 for ink, 0 for paper.
 
-// Ink found in a darkness map: pixels at least `levels.weak` dark that are 8-connected to a
-// pixel at least `levels.strong` dark (the faint rim of an anti-aliased or blurred line
-// stays with its line, faint noise on its own goes), less every connected piece whose
-// bounding box fits into speckExtent x speckExtent pixels (dust, JPEG blocks, specks).
-Plane FindInk(const Plane& darkness, InkLevels levels, int speckExtent);
+// Ink found in a darkness map: pixels at least `levels.strong` dark, and pixels at least
+// `levels.weak` dark reached from them in at most `rim` steps through such pixels (the
+// faint rim of an anti-aliased or blurred line stays with its line; faint noise does not
+// spread from it). Then every 8-connected piece whose bounding box fits into
+// speckExtent x speckExtent pixels goes (dust, JPEG blocks, specks).
+Plane FindInk(const Plane& darkness, InkLevels levels, int rim, int speckExtent);
 
 // Every pixel within `radius` (Euclidean) of ink becomes ink.
 Plane Dilate(const Plane& mask, double radius);

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -84,6 +85,36 @@ QStringList CompareAreas(const QImage& clean, const CleanedPage& page) {
   return problems;
 }
 
+// Black pixels of the page farther than `reach` page pixels from every line of the clean
+// drawing: specks that were kept, or ink made up.
+qsizetype StrayInk(const QImage& clean, const CleanedPage& page, int reach) {
+  const QRect from = page.sourceRect, to = page.placedRect;
+  const int r = int(std::ceil(reach * double(from.width()) / to.width()));
+  const int w = clean.width(), h = clean.height();
+  // The clean lines grown by r (a square): a line pixel within +-r along the row, then
+  // such a pixel within +-r along the column, each from running counts.
+  std::vector<int> count(size_t(std::max(w, h)) + 1);
+  std::vector<uint8_t> across(size_t(w) * h), near(size_t(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) count[size_t(x) + 1] = count[size_t(x)] + ((clean.pixel(x, y) & 0xffffff) == 0);
+    for (int x = 0; x < w; ++x) across[size_t(y) * w + x] = count[size_t(std::min(w, x + r + 1))] > count[size_t(std::max(0, x - r))];
+  }
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) count[size_t(y) + 1] = count[size_t(y)] + across[size_t(y) * w + x];
+    for (int y = 0; y < h; ++y) near[size_t(y) * w + x] = count[size_t(std::min(h, y + r + 1))] > count[size_t(std::max(0, y - r))];
+  }
+  qsizetype stray = 0;
+  for (int y = 0; y < page.image.height(); ++y)
+    for (int x = 0; x < page.image.width(); ++x) {
+      if ((page.image.pixel(x, y) & 0xffffff) != 0) continue;
+      // Lines at the drawing's edge grow a little beyond the part it was placed in.
+      const int sx = std::clamp(from.x() + int(std::floor((x - to.x() + 0.5) * from.width() / to.width())), 0, w - 1);
+      const int sy = std::clamp(from.y() + int(std::floor((y - to.y() + 0.5) * from.height() / to.height())), 0, h - 1);
+      if (!near[size_t(sy) * w + sx]) ++stray;
+    }
+  return stray;
+}
+
 QStringList Leaks(const QImage& page) {
   std::vector<Area> areas = FindAreas(page);
   std::erase_if(areas, [](const Area& a) { return a.clearance < kLeakCheckedClearance; });
@@ -123,8 +154,11 @@ TEST_P(CleanSpoiltPage, EveryAreaOnceNoExtraNoLeak) {
   const CleanedPage page = CleanLinePage(SpoiltDrawing(c.size, c.spoiling));
   ASSERT_EQ(page.image.size(), QSize(1600, 1200));
   EXPECT_TRUE(OnlyBlackAndWhite(page.image));
-  const QStringList problems = CompareAreas(CleanDrawing(c.size), page);
+  const QImage clean = CleanDrawing(c.size);
+  const QStringList problems = CompareAreas(clean, page);
   EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+  EXPECT_EQ(StrayInk(clean, page, 12 + int(c.spoiling.lineWidth * page.placedRect.width() / page.sourceRect.width() / 2)), 0)
+      << "specks were kept";
   const QStringList leaks = Leaks(page.image);
   EXPECT_TRUE(leaks.isEmpty()) << leaks.join(u'\n').toStdString();
 }
