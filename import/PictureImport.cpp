@@ -80,6 +80,11 @@ bool RenameUnlessTaken(const QString& from, const QString& to, QString* error) {
       return true;
     }
     if (errno == EEXIST) return false;
+    if (errno == EPERM || errno == EOPNOTSUPP) {
+      // Nor hard links (a memory stick's file system): the name was free a moment ago.
+      if (QFileInfo::exists(to)) return false;
+      if (::rename(source.constData(), target.constData()) == 0) return true;
+    }
   }
   *error = QString::fromLocal8Bit(std::strerror(errno));
   return false;
