@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <map>
+#include <ostream>
 
 namespace {
 // Smaller pieces of paper do not count as areas a child would colour.
@@ -140,6 +141,8 @@ struct SpoiltCase {
   Spoiling spoiling;
 };
 
+void PrintTo(const SpoiltCase& c, std::ostream* out) { *out << c.name; }
+
 Spoiling With(void (*change)(Spoiling&)) {
   Spoiling s;
   change(s);
@@ -170,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpoiltCase{"download", QSize(1200, 900), Spoiling{}},
         // The same scanned at a high resolution (thin lines far below the page's scale).
         SpoiltCase{"large_scan", QSize(3000, 2250), With([](Spoiling& s) { s.blur = 1.2; })},
+        // Gaps of 6 to 8 pixels: too wide for the thickened line ends alone to meet.
+        SpoiltCase{"wider_gaps", QSize(1200, 900), With([](Spoiling& s) { s.widerGaps = 4; })},
         // A small web picture, blown up to the page.
         SpoiltCase{"small", QSize(480, 360), With([](Spoiling& s) { s.blur = 0.5; s.specks = false; })},
         // Faint lines on dark, strongly shaded paper.

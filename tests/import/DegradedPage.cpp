@@ -81,10 +81,11 @@ QImage SpoiltDrawing(QSize size, const Spoiling& spoiling) {
     const auto cutColumns = [&](double x, double y, int gap) {  // a line running across
       painter.fillRect(QRect(int(x * sx) - gap / 2, int(y * sy) - 6, gap, 13), Qt::white);
     };
-    cutRows(500, 300, 3);      // the circle's right side
-    cutColumns(850, 120, 4);   // the rectangle's top
-    cutRows(618, 705, 2);      // the triangle's right side
-    cutColumns(880, 690, 3);   // the ellipse's bottom
+    const int wider = spoiling.widerGaps;
+    cutRows(500, 300, 3 + wider);      // the circle's right side
+    cutColumns(850, 120, 4 + wider);   // the rectangle's top
+    cutRows(618, 705, 2 + wider);      // the triangle's right side
+    cutColumns(880, 690, 3 + wider);   // the ellipse's bottom
   }
   if (spoiling.specks) {
     QPainter painter(&ink);
