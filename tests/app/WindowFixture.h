@@ -8,7 +8,7 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
 #include "tests/support/TestSupport.h"
-#include "tools/pinx/PackBlocks.h"
+#include "pictures/BlockStreamWriter.h"
 
 #include <QApplication>
 #include <QDir>
