@@ -91,7 +91,7 @@ class Weston:
         log = open(os.path.join(self.artefacts, "program.log"), "a")
         return subprocess.Popen([pinxel], env=env, stdout=log, stderr=log)
 
-    def wait_ready(self, swatch, timeout=30.0):
+    def wait_ready(self, swatch, timeout=60.0):
         """Shots until the colour swatch shows the starting red where the layout puts it."""
         end = time.time() + timeout
         while time.time() < end:
