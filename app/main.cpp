@@ -7,6 +7,7 @@
 #include "app/PinxAbout.h"
 #include "app/PinxCfg.h"
 #include "app/ScopeExit.h"
+#include "app/ScreenCover.h"
 #include "app/StartupPreload.h"
 #include "art/ui/Art.h"
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
       QTimer::singleShot(0, qApp, &QApplication::quit);
     });
   }
-  mainWindow->showMaximized();
+  ShowCoveringScreen(*mainWindow);
   if (!offerProblems.isEmpty()) {
     QTimer::singleShot(0, mainWindow.get(), [window = mainWindow.get(), offerProblems] {
       ReportError(window, offerProblems.join(QLatin1Char('\n')));

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick poppler-utils python3
   dpkg-dev file desktop-file-utils appstream
+  qt6-wayland weston
 )
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
   # Only for regenerating media, fuzzing, comparing speed with OpenCV and checking the package.
