@@ -1,5 +1,6 @@
 // The bundled line drawings as the build packed them: real picture files, black and white
-// only, and no two areas running into each other at any paint-area size.
+// only, each as detailed as its level promises, and no two areas running into each other at
+// any paint-area size.
 #include "pictures/PictureFiles.h"
 #include "tests/art/AreaMap.h"
 #include "tests/art/LeakCheck.h"
@@ -7,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTextStream>
 
 
 namespace {
@@ -26,6 +31,41 @@ QStringList BundledPictures() {
   for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.pinx")}, QDir::Files, QDir::Name))
     files << info.absoluteFilePath();
   return files;
+}
+
+// Colourable areas a drawing of each level has: big simple shapes for the youngest,
+// pictures for preschoolers, detailed pages for older children.
+struct LevelRange {
+  int fewest, most;
+};
+constexpr LevelRange kLevelRanges[] = {{6, 12}, {12, 30}, {30, 80}};
+
+// The level file: one drawing a line, "<level> <file name>", the name with or without ".svg";
+// blank lines and lines starting with '#' are skipped. A line that does not parse is kept
+// with level 0, so the test reports it rather than dropping it.
+QHash<QString, int> ReadLevels(const QString& path, QStringList& duplicates) {
+  QHash<QString, int> levels;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return levels;
+  QTextStream in(&file);
+  in.setEncoding(QStringConverter::Utf8);
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    const qsizetype space = line.indexOf(u' ');
+    bool ok = space > 0;
+    const int level = ok ? line.left(space).toInt(&ok) : 0;
+    QString name = ok ? line.mid(space + 1).trimmed() : line;
+    if (name.endsWith(QStringLiteral(".svg"))) name.chop(4);
+    if (levels.contains(name)) duplicates << name;
+    levels.insert(name, ok ? level : 0);
+  }
+  return levels;
+}
+
+QHash<QString, int> Levels() {
+  QStringList duplicates;
+  return ReadLevels(QStringLiteral(PINXEL_LEVELS_FILE), duplicates);
 }
 
 QImage Load(const QString& path, PictureHeader& header) {
@@ -68,9 +108,30 @@ TEST(BundledPictures, HeadersAndPurelyBlackAndWhitePixels) {
   }
 }
 
-TEST(BundledPictures, AreasAreFewAndNoneTooSmallToColour) {
+TEST(BundledPictures, EveryDrawingHasOneLevelAndEveryLevelHasDrawings) {
+  QStringList duplicates;
+  const QHash<QString, int> levels = ReadLevels(QStringLiteral(PINXEL_LEVELS_FILE), duplicates);
+  EXPECT_TRUE(duplicates.isEmpty()) << "listed twice: " << duplicates.join(u", ").toStdString();
+  QSet<QString> bundled;
+  int perLevel[4] = {};
   for (const QString& file : BundledPictures()) {
-    if (QFileInfo(file).completeBaseName() == kNewPicturePage) continue;
+    const QString name = QFileInfo(file).completeBaseName();
+    if (name == kNewPicturePage) continue;
+    bundled.insert(name);
+    const int level = levels.value(name, 0);
+    EXPECT_TRUE(level >= 1 && level <= 3) << name.toStdString() << " has no level 1, 2 or 3 in " << PINXEL_LEVELS_FILE;
+    if (level >= 1 && level <= 3) ++perLevel[level];
+  }
+  for (auto it = levels.cbegin(); it != levels.cend(); ++it)
+    EXPECT_TRUE(bundled.contains(it.key())) << "a level for a drawing that is not bundled: " << it.key().toStdString();
+  for (int level = 1; level <= 3; ++level) EXPECT_GT(perLevel[level], 0) << "no drawing of level " << level;
+}
+
+TEST(BundledPictures, AreasMatchTheLevelAndNoneIsTooSmallToColour) {
+  const QHash<QString, int> levels = Levels();
+  for (const QString& file : BundledPictures()) {
+    const QString name = QFileInfo(file).completeBaseName();
+    if (name == kNewPicturePage) continue;
     SCOPED_TRACE(file.toStdString());
     PictureHeader header;
     const std::vector<Area> areas = FindAreas(Load(file, header));
@@ -79,8 +140,11 @@ TEST(BundledPictures, AreasAreFewAndNoneTooSmallToColour) {
       if (area.clearance >= kColourableClearance) ++colourable;
       else EXPECT_LE(area.clearance, kSpeckClearance) << "an area too small to colour at " << Describe(area).toStdString();
     }
-    EXPECT_GE(colourable, 8);
-    EXPECT_LE(colourable, 40);
+    const int level = levels.value(name, 0);
+    if (level < 1 || level > 3) continue;  // reported by the level test
+    const LevelRange range = kLevelRanges[level - 1];
+    EXPECT_GE(colourable, range.fewest) << "level " << level;
+    EXPECT_LE(colourable, range.most) << "level " << level;
   }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Quick design check of the line drawings in art/pictures, without building anything.
 # For each SVG: renders it at 1600x1200, makes it black and white, and prints
-#   the number of closed areas, the areas that are too small, how many areas survive
+#   its level from art/pictures/levels.txt ("-" when it has none), the number of closed areas, the areas that are too small, how many areas survive
 #   an erosion by 12 px (fewer means a thin sliver), and the area counts after a
 #   bilinear rescale to the smallest and largest paint areas (fewer means a leak).
 # Writes <name>.png and <name>-thin.png (thin parts in red) into the output folder.
@@ -13,6 +13,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ $# -gt 0 ] || set -- "$here"/../../art/pictures/*.svg
 mkdir -p "$out"
 im=/usr/bin/convert
+levels="$here/../../art/pictures/levels.txt"
+
+# level of a drawing by its file name, "-" when it has none
+level_of() {
+  [ -f "$levels" ] || { echo -; return; }
+  awk -v n="$1" '!/^#/ && NF > 1 { l = $1; $1 = ""; sub(/^ /, ""); sub(/\.svg$/, "");
+                  if ($0 == n) { print l; found = 1; exit } }
+                 END { if (!found) print "-" }' "$levels"
+}
 
 # white components of a black-and-white image: "area WxH+X+Y" lines
 white_areas() {
@@ -45,7 +54,7 @@ for svg in "$@"; do
           -connected-components 4 null: | awk '/gray\(255\)/ && $4 < 400 {print "   tiny at 640x480:", $2, "area", $4}')
     fi
   done
-  printf '%-20s areas %3d  eroded %3d  rescaled%s\n' "$name" "$n" "$eroded" "$sizes"
+  printf '%-20s level %s  areas %3d  eroded %3d  rescaled%s\n' "$name" "$(level_of "$name")" "$n" "$eroded" "$sizes"
   [ -z "$small" ] || printf '%s\n' "$small"
   [ -z "$tiny" ] || printf '%s\n' "$tiny"
 done
