@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: once in Release, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, and the tests that
+# run threads (the music) once more with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
 # Compiler cache hits also from another clone of the same sources.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+sanitizers="$PWD/tests/sanitizers"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
@@ -15,6 +17,15 @@ cmake --build build -j "$jobs"
 if [ "${PINXEL_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=ON -DPINXEL_BENCH=OFF
   cmake --build build-sanitize -j "$jobs"
-  (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j "$jobs")
+  # The leak suppressions name system libraries only; a leak in the project's code fails.
+  (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0" \
+     UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+
+  # Only the executables whose tests run threads, built alone to keep the run short: the
+  # music with its soundfont loader and audio thread, and the clips (test_sound).
+  thread_tests=(test_sound)
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=thread -DPINXEL_BENCH=OFF
+  cmake --build build-tsan -j "$jobs" --target "${thread_tests[@]}"
+  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp" \
+     ctest --output-on-failure -j "$jobs" -R "^($(IFS='|'; echo "${thread_tests[*]}"))\$")
 fi

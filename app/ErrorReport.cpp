@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <exception>
+
 namespace {
 ErrorReporter& Reporter() {
   static ErrorReporter reporter;
@@ -21,4 +23,14 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter) {
   ErrorReporter previous = std::move(Reporter());
   Reporter() = std::move(reporter);
   return previous;
+}
+
+void ReportCurrentException(QWidget* parent) {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    ReportError(parent, QString::fromUtf8(error.what()));
+  } catch (...) {
+    ReportError(parent, QStringLiteral("Neznámá chyba."));
+  }
 }

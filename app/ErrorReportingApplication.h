@@ -1,8 +1,9 @@
 #pragma once
 #include <QApplication>
 
-// The program's application object. An exception escaping an event handler is shown to
-// the user with its text, and the program goes on with the next event.
+// The program's application object. The last resort: an exception escaping an event
+// handler is shown to the user with its text, and the program goes on with the next event.
+// Handlers reached through connections report their own errors (ErrorReport.h).
 class ErrorReportingApplication : public QApplication {
 public:
   ErrorReportingApplication(int& argc, char** argv);

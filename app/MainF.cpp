@@ -137,8 +137,10 @@ void TMainFrm::CreateControls() {
   Panel1->hide();
 
   MSave = new QMenu(this);
-  MSave->addAction(QStringLiteral("Uložit obrázek jako JPG..."), this, [this] { UloitobrzekjakoJPG1Click(); });
-  MSave->addAction(QStringLiteral("Odeslat obrázek emailem..."), this, [this] { Odeslatobrzekemailem1Click(); });
+  MSave->addAction(QStringLiteral("Uložit obrázek jako JPG..."), this,
+                   Reported(this, [this] { UloitobrzekjakoJPG1Click(); }));
+  MSave->addAction(QStringLiteral("Odeslat obrázek emailem..."), this,
+                   Reported(this, [this] { Odeslatobrzekemailem1Click(); }));
 }
 
 QList<QWidget*> TMainFrm::ScaledControls() const {
@@ -181,9 +183,9 @@ void TMainFrm::FormCreate() {
   // start once the window has been painted, so that none of them holds up the first picture.
   m_midiPort = Settings().ReadInteger(QStringLiteral("MAIN"), QStringLiteral("MIDIPort"), 0);
   connect(PB1, &TPaintBox::firstPainted, this, [this] {
-    QTimer::singleShot(0, this, [this] {
-      if (!m_closed) StartSoundAndMusic();
-    });
+    QTimer::singleShot(0, this, Reported(this, [this] {
+                         if (!m_closed) StartSoundAndMusic();
+                       }));
   });
   // The window covers the screen even where no window manager maximises it. Laid out for
   // that size now, the artwork can be rendered on other threads while the first picture
@@ -237,6 +239,7 @@ void TMainFrm::StartSoundAndMusic() {
   soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
   m_music = sound.CreateMusic(ProgramFolder(), m_random, this);
   m_music->SetOutputPort(m_midiPort);
+  m_music->SetFailureReport([this](const QString& text) { MusicFailed(text); });
   m_music->StartFirstSong();
   if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
 }
@@ -315,7 +318,12 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (widget == first && widget->window() == this && isEnabled()) {
       const auto* key = static_cast<QKeyEvent*>(event);
-      FormKeyDown(key->key(), key->modifiers());
+      // A command that fails is reported here, before the key goes on to its receiver.
+      try {
+        FormKeyDown(key->key(), key->modifiers());
+      } catch (...) {
+        ReportCurrentException(this);
+      }
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -126,6 +126,8 @@ public:
   // --- sound and music ---
   void IZvukClick();
   void IZvukNextClick();
+  // The music stopped by itself: the music button shows "off" and the failure is reported.
+  void MusicFailed(const QString& text);
 
   // --- shell and output ---
   void IInfoClick();
@@ -152,6 +154,7 @@ private:
   QList<QWidget*> ScaledControls() const;
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
+  void ShowMusicButton(bool on);
 
   std::mt19937& m_random;
   std::unique_ptr<ClipSounds> m_sounds;

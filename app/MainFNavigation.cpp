@@ -64,6 +64,10 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
 
   SourceBitmap = QImage();
   WorkBitmap = QImage();
+  // The flag tells whether the bitmap shown differs from its file. That bitmap is gone now
+  // (saved by the move that brought us here, or dropped by the clear command), so a failed
+  // load below leaves nothing to save, and the next picture starts unchanged.
+  PictureModified = false;
   try {
     LoadShownPicture(pictureFileName);
   } catch (...) {
@@ -113,6 +117,7 @@ void TMainFrm::IClearClick() {
   if (PictureList.isEmpty()) return;
   const QString colouring = ColouringStateFileName(PictureList[PictureIndex]);
   if (QFile::exists(colouring)) QFile::remove(colouring);
+  // Showing the picture clears the flag before it loads: a colouring begun while the wipe
+  // waits for pending events belongs to the picture now shown and must be kept.
   ShowPicture(PictureList[PictureIndex], true);
-  PictureModified = false;
 }

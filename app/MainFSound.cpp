@@ -1,13 +1,20 @@
 // The music buttons.
 #include "app/MainF.h"
 
+#include "app/ErrorReport.h"
 #include "controls/ImageButton.h"
 #include "sound/SoundSystem.h"
 
-void TMainFrm::IZvukClick() {
-  const bool on = Music().ToggleMusic();
+void TMainFrm::ShowMusicButton(bool on) {
   IZvuk->setPictureNormal((on ? lZvukYes : lZvukNo)->PictureNormal());
   IZvuk->repaint();
 }
 
+void TMainFrm::IZvukClick() { ShowMusicButton(Music().ToggleMusic()); }
+
 void TMainFrm::IZvukNextClick() { Music().NextSong(); }
+
+void TMainFrm::MusicFailed(const QString& text) {
+  ShowMusicButton(false);
+  ReportError(this, text);
+}

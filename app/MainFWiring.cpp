@@ -1,6 +1,7 @@
 // Which handler each control's events reach.
 #include "app/MainF.h"
 
+#include "app/ErrorReport.h"
 #include "app/PaintBox.h"
 #include "app/ShadeScale.h"
 #include "controls/ImageButton.h"
@@ -8,40 +9,47 @@
 
 #include <QMenu>
 
+#include <utility>
+
 void TMainFrm::ConnectHandlers() {
-  connect(PB1, &TPaintBox::mousePressed, this, [this](Qt::MouseButton b, QPoint p) { PB1MouseDown(b, p); });
-  connect(PB1, &TPaintBox::mouseMoved, this, [this](QPoint p) { PB1MouseMove(p); });
-  connect(PB1, &TPaintBox::mouseReleased, this, [this](Qt::MouseButton b, QPoint) { PB1MouseUp(b); });
+  // Every handler is connected through Reported(): what it throws is shown to the user
+  // and stops at the connection.
+  const auto on = [this](auto* sender, auto signal, auto handler) {
+    connect(sender, signal, this, Reported(this, std::move(handler)));
+  };
+  on(PB1, &TPaintBox::mousePressed, [this](Qt::MouseButton b, QPoint p) { PB1MouseDown(b, p); });
+  on(PB1, &TPaintBox::mouseMoved, [this](QPoint p) { PB1MouseMove(p); });
+  on(PB1, &TPaintBox::mouseReleased, [this](Qt::MouseButton b, QPoint) { PB1MouseUp(b); });
 
-  for (TImageButton* crayon : Crayon)
-    connect(crayon, &TImageButton::clicked, this, [this, crayon] { Image2Click(crayon); });
-  connect(SkalaGrad, &TShadeScale::mousePressed, this, [this](Qt::MouseButton, QPoint p) { SkalaGradMouseDown(p); });
-  connect(Posuvka, &TImageButton::mousePressed, this, [this](Qt::MouseButton, QPoint p) { PosuvkaMouseDown(p); });
-  connect(Posuvka, &TImageButton::mouseMoved, this, [this](QPoint p) { PosuvkaMouseMove(p); });
-  connect(Posuvka, &TImageButton::mouseReleased, this, [this](Qt::MouseButton, QPoint) { PosuvkaMouseUp(); });
+  for (TImageButton* crayon : Crayon) on(crayon, &TImageButton::clicked, [this, crayon] { Image2Click(crayon); });
+  on(SkalaGrad, &TShadeScale::mousePressed, [this](Qt::MouseButton, QPoint p) { SkalaGradMouseDown(p); });
+  on(Posuvka, &TImageButton::mousePressed, [this](Qt::MouseButton, QPoint p) { PosuvkaMouseDown(p); });
+  on(Posuvka, &TImageButton::mouseMoved, [this](QPoint p) { PosuvkaMouseMove(p); });
+  on(Posuvka, &TImageButton::mouseReleased, [this](Qt::MouseButton, QPoint) { PosuvkaMouseUp(); });
 
-  connect(ImgKonec, &TImageButton::clicked, this, [this] { ImgKonecClick(); });
-  connect(ILeft, &TImageButton::clicked, this, [this] { ILeftClick(); });
-  connect(IRight, &TImageButton::clicked, this, [this] { IRightClick(); });
-  connect(IClear, &TImageButton::clicked, this, [this] { IClearClick(); });
-  connect(IAll, &TImageButton::clicked, this, [this] { IAllClick(); });
-  connect(RandomBtn, &TImageButton::clicked, this, [this] { RandomBtnClick(); });
-  connect(RrnBtn, &TImageButton::clicked, this, [this] { RrnBtnClick(); });
-  connect(IZvuk, &TImageButton::clicked, this, [this] { IZvukClick(); });
-  connect(IZvukNext, &TImageButton::clicked, this, [this] { IZvukNextClick(); });
-  connect(IInfo, &TImageButton::clicked, this, [this] { IInfoClick(); });
-  connect(ITuzka, &TImageButton::clicked, this, [this] { ITuzkaClick(); });
-  connect(ISave, &TImageButton::clicked, this, [this] { ISaveClick(); });
+  on(ImgKonec, &TImageButton::clicked, [this] { ImgKonecClick(); });
+  on(ILeft, &TImageButton::clicked, [this] { ILeftClick(); });
+  on(IRight, &TImageButton::clicked, [this] { IRightClick(); });
+  on(IClear, &TImageButton::clicked, [this] { IClearClick(); });
+  on(IAll, &TImageButton::clicked, [this] { IAllClick(); });
+  on(RandomBtn, &TImageButton::clicked, [this] { RandomBtnClick(); });
+  on(RrnBtn, &TImageButton::clicked, [this] { RrnBtnClick(); });
+  on(IZvuk, &TImageButton::clicked, [this] { IZvukClick(); });
+  on(IZvukNext, &TImageButton::clicked, [this] { IZvukNextClick(); });
+  on(IInfo, &TImageButton::clicked, [this] { IInfoClick(); });
+  on(ITuzka, &TImageButton::clicked, [this] { ITuzkaClick(); });
+  on(ISave, &TImageButton::clicked, [this] { ISaveClick(); });
   // The parents' commands: a right click on the save button offers saving and mailing.
-  connect(ISave, &TImageButton::mouseReleased, this, [this](Qt::MouseButton button, QPoint p) {
+  on(ISave, &TImageButton::mouseReleased, [this](Qt::MouseButton button, QPoint p) {
     if (button == Qt::RightButton && ISave->rect().contains(p)) MSave->popup(ISave->mapToGlobal(p));
   });
 }
 
 void TMainFrm::ConnectSounds() {
+  // Starting the sound can fail like any handler: reported at the connection.
   const auto bind = [this](TImageButton* button, SoundHandler handler) {
     connect(button, &TImageButton::playSound, this,
-            [this, handler](TImageButton*, tSoundType type) { Sounds().Play(handler, type); });
+            Reported(this, [this, handler](TImageButton*, tSoundType type) { Sounds().Play(handler, type); }));
   };
   for (TImageButton* crayon : Crayon) bind(crayon, SoundHandler::Image2PlaySound);
   for (TImageButton* button : {IAll, RandomBtn, ITuzka}) bind(button, SoundHandler::Image2PlaySound);

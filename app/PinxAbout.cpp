@@ -1,5 +1,6 @@
 #include "app/PinxAbout.h"
 
+#include "app/ErrorReport.h"
 #include "app/PinxCfg.h"
 #include "app/Version.h"
 #include "art/ui/Art.h"
@@ -25,7 +26,7 @@ QString TPinxAboutDlg::LinkText() {
 }
 
 QString TPinxAboutDlg::VersionText() {
-  return QStringLiteral("v. %1  © tým Pinxel").arg(ProgramVersionText());
+  return QStringLiteral("v.%1 © tým Pinxel").arg(ProgramVersionText());
 }
 
 TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
@@ -75,8 +76,8 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
   Image3->setPictureNormal(AboutPicture(QStringLiteral("settings")));
   Image3->setToolTip(QStringLiteral("Nastavení"));
 
-  connect(Image2, &TImageButton::clicked, this, &TPinxAboutDlg::CloseWindow);
-  connect(Image3, &TImageButton::clicked, this, &TPinxAboutDlg::Image3Click);
+  connect(Image2, &TImageButton::clicked, this, Reported(this, [this] { CloseWindow(); }));
+  connect(Image3, &TImageButton::clicked, this, Reported(this, [this] { Image3Click(); }));
   // A left press anywhere on the window closes it; the link and the settings icon first
   // do their own job on their click.
   for (QWidget* child : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2),

@@ -1,5 +1,6 @@
 #include "app/PinxCfg.h"
 
+#include "app/ErrorReport.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
@@ -86,7 +87,7 @@ void TPinxCfgDlg::CreateControls() {
   OKBtn = new QPushButton(QStringLiteral("Uložit"), this);
   OKBtn->setGeometry(191, 180, 75, 25);
   OKBtn->setDefault(true);
-  connect(OKBtn, &QPushButton::clicked, this, &TPinxCfgDlg::OKBtnClick);
+  connect(OKBtn, &QPushButton::clicked, this, Reported(this, [this] { OKBtnClick(); }));
 
   CancelBtn = new QPushButton(QStringLiteral("Zavřít"), this);
   CancelBtn->setGeometry(271, 180, 75, 25);

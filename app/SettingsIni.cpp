@@ -1,73 +1,91 @@
 #include "app/SettingsIni.h"
 
-#include <QStringList>
+#include <QList>
 
 #include <limits>
 
 namespace {
-struct Lines {
-  QStringList lines;
-  QString newline = QStringLiteral("\n");
-  bool endsWithNewline = true;
+// One line of the text: its content [begin, end) and its line end [end, next).
+struct Line {
+  qsizetype begin = 0;
+  qsizetype end = 0;
+  qsizetype next = 0;
 };
 
-Lines SplitLines(const QString& text) {
-  Lines result;
-  if (text.contains(QStringLiteral("\r\n"))) result.newline = QStringLiteral("\r\n");
-  result.endsWithNewline = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
-  result.lines = text.split(QLatin1Char('\n'));
-  if (result.endsWithNewline) result.lines.removeLast();
-  for (QString& line : result.lines)
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-  return result;
+QList<Line> SplitLines(const QByteArray& text) {
+  QList<Line> lines;
+  qsizetype begin = 0;
+  // A byte-order mark belongs to no line: it stays where it is, before the first one.
+  if (text.startsWith("\xEF\xBB\xBF")) begin = 3;
+  while (begin < text.size()) {
+    const qsizetype newline = text.indexOf('\n', begin);
+    Line line;
+    line.begin = begin;
+    line.next = newline < 0 ? text.size() : newline + 1;
+    line.end = newline < 0 ? text.size() : newline;
+    if (newline >= 0 && line.end > line.begin && text[line.end - 1] == '\r') --line.end;
+    lines.append(line);
+    begin = line.next;
+  }
+  return lines;
 }
 
-QString JoinLines(const Lines& l) {
-  QString text = l.lines.join(l.newline);
-  if (!l.lines.isEmpty()) text += l.newline;
-  return text;
+QByteArray Content(const QByteArray& text, const Line& line) { return text.mid(line.begin, line.end - line.begin); }
+
+// The line end of a line, or of the first line that has one; "\n" in a text without any.
+QByteArray LineEnd(const QByteArray& text, const QList<Line>& lines, const Line& near) {
+  if (near.next > near.end) return text.mid(near.end, near.next - near.end);
+  for (const Line& line : lines)
+    if (line.next > line.end) return text.mid(line.end, line.next - line.end);
+  return "\n";
 }
 
 // "[name]" → name; nothing for other lines.
-std::optional<QString> SectionName(const QString& line) {
-  const QString t = line.trimmed();
-  if (!t.startsWith(QLatin1Char('['))) return std::nullopt;
-  const qsizetype close = t.indexOf(QLatin1Char(']'));
+std::optional<QByteArray> SectionName(const QByteArray& line) {
+  const QByteArray t = line.trimmed();
+  if (!t.startsWith('[')) return std::nullopt;
+  const qsizetype close = t.indexOf(']');
   if (close < 0) return std::nullopt;
   return t.mid(1, close - 1).trimmed();
 }
 
-bool IsComment(const QString& line) {
-  const QString t = line.trimmed();
-  return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+bool IsComment(const QByteArray& line) {
+  const QByteArray t = line.trimmed();
+  return t.startsWith(';') || t.startsWith('#');
 }
 
 // For "key = value" lines: the key; nothing for others.
-std::optional<QString> KeyName(const QString& line) {
+std::optional<QByteArray> KeyName(const QByteArray& line) {
   if (IsComment(line)) return std::nullopt;
-  const qsizetype eq = line.indexOf(QLatin1Char('='));
+  const qsizetype eq = line.indexOf('=');
   if (eq < 0) return std::nullopt;
   return line.left(eq).trimmed();
 }
 
-QString ValueOf(const QString& line) {
-  QString v = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+QByteArray ValueOf(const QByteArray& line) {
+  QByteArray v = line.mid(line.indexOf('=') + 1).trimmed();
   // A value in matching quotes stands for the text inside them.
-  if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
-    v = v.mid(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.mid(1, v.size() - 2);
   return v;
 }
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Names are plain ASCII; bytes of other encodings never match one.
+bool SameName(const QByteArray& a, const QString& b) { return a.compare(b.toLatin1(), Qt::CaseInsensitive) == 0; }
 
-// The range [first, end) of the section's body lines, or nothing.
-std::optional<std::pair<qsizetype, qsizetype>> FindSection(const QStringList& lines, const QString& section) {
+// The indexes [first, end) of the section's body lines, and the header's index.
+struct SectionLines {
+  qsizetype header = 0;
+  qsizetype first = 0;
+  qsizetype end = 0;
+};
+
+std::optional<SectionLines> FindSection(const QByteArray& text, const QList<Line>& lines, const QString& section) {
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    const auto name = SectionName(lines[i]);
+    const auto name = SectionName(Content(text, lines[i]));
     if (!name || !SameName(*name, section)) continue;
     qsizetype end = i + 1;
-    while (end < lines.size() && !SectionName(lines[end])) ++end;
-    return std::make_pair(i + 1, end);
+    while (end < lines.size() && !SectionName(Content(text, lines[end]))) ++end;
+    return SectionLines{i, i + 1, end};
   }
   return std::nullopt;
 }
@@ -88,39 +106,42 @@ std::optional<qint64> ParseDigits(const QString& digits, int base) {
 }
 }  // namespace
 
-std::optional<QString> IniValue(const QString& text, const QString& section, const QString& key) {
-  const Lines l = SplitLines(text);
-  const auto range = FindSection(l.lines, section);
+std::optional<QByteArray> IniValue(const QByteArray& text, const QString& section, const QString& key) {
+  const QList<Line> lines = SplitLines(text);
+  const auto range = FindSection(text, lines, section);
   if (!range) return std::nullopt;
-  for (qsizetype i = range->first; i < range->second; ++i) {
-    const auto name = KeyName(l.lines[i]);
-    if (name && SameName(*name, key)) return ValueOf(l.lines[i]);
+  for (qsizetype i = range->first; i < range->end; ++i) {
+    const QByteArray line = Content(text, lines[i]);
+    const auto name = KeyName(line);
+    if (name && SameName(*name, key)) return ValueOf(line);
   }
   return std::nullopt;
 }
 
-QString IniWithValue(const QString& text, const QString& section, const QString& key, const QString& value) {
-  Lines l = SplitLines(text);
-  const QString entry = key + QLatin1Char('=') + value;
-  const auto range = FindSection(l.lines, section);
+QByteArray IniWithValue(const QByteArray& text, const QString& section, const QString& key, const QString& value) {
+  const QList<Line> lines = SplitLines(text);
+  const QByteArray entry = (key + QLatin1Char('=') + value).toUtf8();
+  QByteArray result = text;
+  const auto range = FindSection(text, lines, section);
   if (!range) {
-    if (!l.lines.isEmpty() && !l.lines.last().trimmed().isEmpty()) l.lines.append(QString());
-    l.lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-    l.lines.append(entry);
-    return JoinLines(l);
+    // At the end, after a blank line; a last line without its line end gets one first.
+    const QByteArray newline = lines.isEmpty() ? QByteArray("\n") : LineEnd(text, lines, lines.last());
+    if (!lines.isEmpty() && lines.last().next == lines.last().end) result += newline;
+    if (!lines.isEmpty() && !Content(text, lines.last()).trimmed().isEmpty()) result += newline;
+    return result + '[' + section.toUtf8() + ']' + newline + entry + newline;
   }
-  for (qsizetype i = range->first; i < range->second; ++i) {
-    const auto name = KeyName(l.lines[i]);
-    if (name && SameName(*name, key)) {
-      l.lines[i] = entry;
-      return JoinLines(l);
-    }
+  for (qsizetype i = range->first; i < range->end; ++i) {
+    const auto name = KeyName(Content(text, lines[i]));
+    if (name && SameName(*name, key)) return result.replace(lines[i].begin, lines[i].end - lines[i].begin, entry);
   }
   // After the section's last non-empty line, so a blank line before the next section stays.
-  qsizetype at = range->second;
-  while (at > range->first && l.lines[at - 1].trimmed().isEmpty()) --at;
-  l.lines.insert(at, entry);
-  return JoinLines(l);
+  qsizetype after = range->end - 1;
+  while (after > range->header && Content(text, lines[after]).trimmed().isEmpty()) --after;
+  const Line& line = lines[after];
+  const QByteArray newline = LineEnd(text, lines, line);
+  // A last line without a line end stays without one: the new line ends the same way.
+  if (line.next == line.end) return result.insert(line.end, newline + entry);
+  return result.insert(line.next, entry + newline);
 }
 
 std::optional<int> ParseIniInteger(const QString& value) {

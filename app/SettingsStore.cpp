@@ -10,17 +10,14 @@
 #include <stdexcept>
 
 namespace {
-// The file's text; nothing when it exists but cannot be read.
-std::optional<QString> ReadText(const QString& path) {
+// The file's bytes; nothing when it exists but cannot be read.
+std::optional<QByteArray> ReadBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (file.exists()) return std::nullopt;
-    return QString();
+    return QByteArray();
   }
-  QString text = QString::fromUtf8(file.readAll());
-  // Editors may put a byte-order mark before "[MAIN]".
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  return text;
+  return file.readAll();
 }
 }  // namespace
 
@@ -29,9 +26,10 @@ SettingsStore::SettingsStore(QString iniPath) : m_path(std::move(iniPath)) {}
 QString SettingsStore::Path() const { return m_path; }
 
 int SettingsStore::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
-  const auto text = IniValue(ReadText(m_path).value_or(QString()), section, key);
+  const auto text = IniValue(ReadBytes(m_path).value_or(QByteArray()), section, key);
   if (!text) return defaultValue;
-  return ParseIniInteger(*text).value_or(defaultValue);
+  // An integer is plain ASCII; any other byte makes it not an integer.
+  return ParseIniInteger(QString::fromLatin1(*text)).value_or(defaultValue);
 }
 
 bool SettingsStore::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
@@ -49,12 +47,13 @@ void SettingsStore::WriteBool(const QString& section, const QString& key, bool v
 void SettingsStore::WriteString(const QString& section, const QString& key, const QString& value) {
   const auto refused = [this] { return std::runtime_error("Unable to write to " + m_path.toStdString()); };
   // A file that cannot be read is not overwritten: its other settings would be lost.
-  const auto old = ReadText(m_path);
+  const auto old = ReadBytes(m_path);
   if (!old) throw refused();
-  const QByteArray bytes = IniWithValue(*old, section, key, value).toUtf8();
-  // The new file replaces the old only when completely written (where the folder allows that).
+  const QByteArray bytes = IniWithValue(*old, section, key, value);
+  // The new file replaces the old only once it is completely on disk, so a crash or a full
+  // disk leaves the old file or the new one, never half of either. Where that cannot be
+  // done (a folder that takes no new file), the write is refused rather than done in place.
   QSaveFile file(m_path);
-  file.setDirectWriteFallback(true);  // a writable file in a locked folder is still written
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) throw refused();
 }
 

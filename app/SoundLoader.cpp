@@ -25,6 +25,7 @@ public:
   void NextSong() override { m_on = true; }
   void ChangeMusicVolume(int) override {}
   void Shutdown() override { m_on = false; }
+  void SetFailureReport(std::function<void(const QString&)>) override {}
 
 private:
   bool m_on = false;

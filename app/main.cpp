@@ -1,3 +1,4 @@
+#include "app/BundledPictures.h"
 #include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
 #include "app/Folders.h"
@@ -6,6 +7,7 @@
 #include "app/PinxAbout.h"
 #include "app/PinxCfg.h"
 #include "app/ScopeExit.h"
+#include "app/ScreenCover.h"
 #include "app/StartupPreload.h"
 #include "art/ui/Art.h"
 
@@ -52,11 +54,17 @@ int main(int argc, char** argv) {
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() > 1 && arguments[1].toUpper() == QStringLiteral("P")) OpenSettingsDialog(nullptr, {});
 
+  // Pictures that came with the program and this user has never been offered join the Data
+  // folder before anything lists it. Usually a read of one small file.
+  const QString dataFolder = ProgramDataFolder(QStringLiteral("Data"));
+  const QStringList offerProblems =
+      OfferBundledPictures(BundledPicturesFolder(), dataFolder,
+                           JoinPath(ProgramDataFolder(QString()), QStringLiteral("offered-pictures.txt")));
+
   // The first picture is loaded on another thread meanwhile.
   std::unique_ptr<StartupPreload> preload;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    preload = std::make_unique<StartupPreload>(ProgramDataFolder(QStringLiteral("Data")),
-                                               screen->availableGeometry().size());
+    preload = std::make_unique<StartupPreload>(dataFolder, screen->availableGeometry().size());
 
   // The about window stands as the splash screen while the main window is built.
   TPinxAboutDlg about;
@@ -85,6 +93,11 @@ int main(int argc, char** argv) {
       QTimer::singleShot(0, qApp, &QApplication::quit);
     });
   }
-  mainWindow->showMaximized();
+  ShowCoveringScreen(*mainWindow);
+  if (!offerProblems.isEmpty()) {
+    QTimer::singleShot(0, mainWindow.get(), [window = mainWindow.get(), offerProblems] {
+      ReportError(window, offerProblems.join(QLatin1Char('\n')));
+    });
+  }
   return app.exec();
 }

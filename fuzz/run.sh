@@ -16,13 +16,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DPINXEL_FUZZ=ON -DPINXEL_BENCH=OFF >/dev/null
-cmake --build "$build" --target $targets -j2
+cmake --build "$build" --target $targets fuzz_seeds -j2
 
 export QT_QPA_PLATFORM=offscreen
 for target in $targets; do
   corpus="$build/fuzz/corpus-$target"
   mkdir -p "$corpus"
-  # Seeds: the committed fixtures and any picture files already built.
+  # Seeds: files whose headers claim too much, made as the tests make them ...
+  "$build/fuzz/fuzz_seeds" "$target" "$corpus"
+  # ... the committed fixtures and any picture files already built.
   for seed in "$root"/tests/data/pictures/*.pinx "$root"/tests/data/pictures/*.pinxv; do
     [ -f "$seed" ] || continue
     name=$(basename "$seed")

@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -41,6 +42,24 @@ QRect PrintPictureRect(QSize pixels, double screenDpi) {
   return QRect(frame.left() + (frameWidth - w) / 2, frame.top() + (frameHeight - h) / 2, w, h);
 }
 
+QRectF PrintPageOnPaper(QSizeF paperMm) {
+  const QSizeF pageMm(PageWidth / 100.0, PageHeight / 100.0);
+  // A4 landscape as the printer measures it (its own rounding of the paper to points or
+  // device pixels) is simply the paper.
+  if (std::abs(paperMm.width() - pageMm.width()) <= 1 && std::abs(paperMm.height() - pageMm.height()) <= 1)
+    return QRectF(QPointF(), paperMm);
+  const double margin = TenthsToHundredths(MarginTenthsMm) / 100.0;
+  const QSizeF frameMm = QSizeF(PrintFrameRect().size()) / 100.0;
+  // The room inside the margins, and the one scale that fits the frame into it.
+  const QSizeF room = paperMm - QSizeF(2 * margin, 2 * margin);
+  if (room.width() <= 0 || room.height() <= 0) return QRectF(QPointF(), paperMm);
+  const double scale = std::min(room.width() / frameMm.width(), room.height() / frameMm.height());
+  const QSizeF fitted = frameMm * scale;
+  const QPointF frameTopLeft(margin + (room.width() - fitted.width()) / 2,
+                             margin + (room.height() - fitted.height()) / 2);
+  return QRectF(frameTopLeft - QPointF(margin, margin) * scale, pageMm * scale);
+}
+
 void DrawPrintPage(QPainter& painter, const QImage& captured, double screenDpi) {
   painter.save();
   if (!captured.isNull() && screenDpi > 0)
@@ -65,8 +84,19 @@ void BeginPrintPage(QPainter& painter, QPrinter& printer) {
   printer.setDocName(QString());
   if (!painter.begin(&printer))
     throw std::runtime_error("Tisk se nepodařilo zahájit.");
-  // Full-page mode puts device (0,0) on the paper's corner.
-  painter.setViewport(printer.paperRect(QPrinter::DevicePixel).toRect());
+  // Full-page mode puts device (0,0) on the paper's corner. The printer may have kept
+  // another paper than A4 landscape: the page goes where it fits undistorted.
+  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+  const QSizeF paperMm = printer.paperRect(QPrinter::Millimeter).size();
+  QRectF viewport = paper;
+  if (!paperMm.isEmpty()) {
+    const QRectF page = PrintPageOnPaper(paperMm);
+    const double xScale = paper.width() / paperMm.width();
+    const double yScale = paper.height() / paperMm.height();
+    viewport = QRectF(paper.left() + page.left() * xScale, paper.top() + page.top() * yScale,
+                      page.width() * xScale, page.height() * yScale);
+  }
+  painter.setViewport(viewport.toRect());
   painter.setWindow(0, 0, PageWidth, PageHeight);
 }
 

@@ -21,14 +21,21 @@ QRect PrintFrameRect();
 // fits the frame, otherwise the whole frame (each direction independently); centred.
 QRect PrintPictureRect(QSize pixels, double screenDpi);
 
+// Where the whole page lands on the paper the printer reports (millimetres from the paper's
+// corner). On A4 landscape that is the paper itself. A printer that cannot take A4 landscape
+// gets the page scaled evenly, so nothing is distorted: the frame as large as the paper
+// allows with at least the same margin on every side, and centred.
+QRectF PrintPageOnPaper(QSizeF paperMm);
+
 // Composes the page. The painter is already set up in page units (see BeginPrintPage).
 void DrawPrintPage(QPainter& painter, const QImage& captured, double screenDpi);
 
 // A4, landscape and the whole paper as the drawing surface; the chosen printer and copies stay.
 void ApplyPaperSettings(QPrinter& printer);
 
-// Applies the paper settings again, begins the document on the printer and maps one
-// painter unit to 1/100 mm of the paper. Throws when the printer cannot start the job.
+// Applies the paper settings again, begins the document on the printer and maps the page,
+// in 1/100 mm, onto the paper (see PrintPageOnPaper). Throws when the printer cannot start
+// the job.
 void BeginPrintPage(QPainter& painter, QPrinter& printer);
 
 // Prints one page on an already configured printer (paper settings are applied again here).

@@ -14,6 +14,10 @@
 
 namespace {
 constexpr qint64 kFileHeaderSize = 14;
+// Between the headers and the pixels stand a colour table of at most 256 entries, colour
+// masks, and perhaps what other writers keep there (a colour profile). An offset beyond
+// that room would only make a reader take in bytes that belong to no picture.
+constexpr qint64 kMaxBytesBeforePixels = 1024 + 16 + (qint64(1) << 20);
 constexpr quint32 kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
 
 [[noreturn]] void Fail(const char* text) { throw std::runtime_error(text); }
@@ -219,6 +223,8 @@ BmpLayout ReadBmpLayout(const char* data, qsizetype size) {
   if (layout.topDown && !layout.uncompressed()) Fail("Bitmap image is not valid.");
 
   layout.pixelOffset = U32(data + 10);
+  if (layout.pixelOffset > kFileHeaderSize + qint64(infoSize) + kMaxBytesBeforePixels)
+    Fail("Bitmap image is not valid: its pixels lie too far from its headers.");
   layout.stride = ((width * bits + 31) / 32) * 4;
   // Run-length data spends at most two bytes per pixel plus an end-of-line code per row.
   layout.pixelDataMax = layout.uncompressed() ? layout.stride * height : (width + 2) * 2 * height + 2;

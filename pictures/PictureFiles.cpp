@@ -4,6 +4,7 @@
 
 #include "pictures/BlockStream.h"
 #include "pictures/Bmp.h"
+#include "pictures/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,9 +18,37 @@
 
 namespace {
 constexpr qint64 kSignatureOffset = PictureHeader::Size;
+// The BMP's file and largest information header.
+constexpr qint64 kBmpHeadersSize = 14 + 124;
+// How much of a colouring-state file whose headers are wrong is read: enough to hold any
+// such file made by mistake, too little to matter however large the file is.
+constexpr qint64 kRejectedFileRead = qint64(1) << 20;
 
 [[noreturn]] void FileError(const char* what, const QString& fileName, const QString& reason) {
   throw std::runtime_error(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), fileName, reason).toStdString());
+}
+
+void OpenForReading(QFile& file, const QString& fileName) {
+  QString reason;
+  if (OpenRegularFile(file, fileName, reason) != OpenedFile::Regular) FileError("Cannot open file", fileName, reason);
+}
+
+// Appends bytes from `file` to `bytes` until it holds `total` or the file ends.
+void ReadUpTo(QIODevice& file, QByteArray& bytes, qint64 total) {
+  qint64 held = bytes.size();
+  if (total <= held) return;
+  bytes.resize(total);
+  AdviseHugePages(bytes.data() + held, std::size_t(total - held));
+  while (held < total) {
+    const qint64 count = file.read(bytes.data() + held, total - held);
+    if (count < 0) {
+      bytes.truncate(held);
+      throw std::runtime_error(file.errorString().toStdString());
+    }
+    if (count == 0) break;
+    held += count;
+  }
+  bytes.truncate(held);
 }
 
 // Hands every piece of the decompressed BMP to the decoder while it is still in the cache.
@@ -113,27 +142,45 @@ void LoadColouringState(QImage& bitmap, PictureHeader& header, QByteArray& loadS
   bitmap = std::move(decoded);
 }
 
+void LoadColouringStateFile(QIODevice& file, QImage& bitmap, PictureHeader& header, QByteArray& loadStream) {
+  loadStream.truncate(0);
+  file.seek(0);
+  ReadUpTo(file, loadStream, kSignatureOffset + kBmpHeadersSize);
+  // The BMP's headers say how much of the file a picture can use; bytes after that are never
+  // looked at, so they are not read. Files whose headers are wrong fail on them anyway.
+  qint64 total = kSignatureOffset + kRejectedFileRead;
+  if (loadStream.size() > kSignatureOffset + 2) {
+    QByteArray headers = loadStream.mid(kSignatureOffset);
+    headers[0] = 'B';
+    headers[1] = 'M';
+    const PictureHeader stated = PictureHeader::FromBytes(loadStream.constData());
+    const bool pictureHeaderGood = stated.HasExpectedSignature() && stated.FormatVersion <= 1;
+    const qint64 bmpSize = BmpFileSizeLimit(headers.constData(), headers.size());
+    // A limit within the bytes at hand means the headers were refused.
+    if (pictureHeaderGood && bmpSize > headers.size()) total = kSignatureOffset + bmpSize;
+  }
+  if (!file.isSequential()) total = std::min(total, file.size());
+  ReadUpTo(file, loadStream, total);
+  LoadColouringState(bitmap, header, loadStream);
+}
+
 void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColouringState,
                  PictureHeader& header, QByteArray& loadStream) {
   const QString stateFileName = ColouringStateFileName(pictureFileName);
   if (preferColouringState && QFileInfo(stateFileName).isFile()) {
     loadStream.truncate(0);
-    QFile file(stateFileName);
-    if (!file.open(QIODevice::ReadOnly)) FileError("Cannot open file", stateFileName, file.errorString());
-    const qint64 size = file.size();
-    // Nothing sensible is larger than the biggest BMP the reader accepts.
-    if (size > PictureHeader::Size + 14 + 124 + 1024 + MaxBmpPixels * 4 + 4 * MaxBmpDimension)
-      throw std::runtime_error("Bitmap image is too large.");
-    loadStream.resize(size);
-    AdviseHugePages(loadStream.data(), std::size_t(loadStream.size()));
-    const qint64 count = file.read(loadStream.data(), size);
-    if (count < 0) FileError("Cannot read file", stateFileName, file.errorString());
-    loadStream.truncate(count);
-    LoadColouringState(bitmap, header, loadStream);
+    QFile file;
+    OpenForReading(file, stateFileName);
+    try {
+      LoadColouringStateFile(file, bitmap, header, loadStream);
+    } catch (const std::runtime_error&) {
+      if (file.error() != QFileDevice::NoError) FileError("Cannot read file", stateFileName, file.errorString());
+      throw;
+    }
     return;
   }
-  QFile file(pictureFileName);
-  if (!file.open(QIODevice::ReadOnly)) FileError("Cannot open file", pictureFileName, file.errorString());
+  QFile file;
+  OpenForReading(file, pictureFileName);
   LoadPictureFile(file, bitmap, header, loadStream);
 }
 

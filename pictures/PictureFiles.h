@@ -22,6 +22,7 @@ QString ColouringStateFileName(const QString& pictureFileName);
 
 // Replaces `bitmap` (always Format_RGB32 afterwards) with the picture of `pictureFileName`,
 // or of its colouring-state file when `preferColouringState` is set and that file exists.
+// Only regular files are read: a FIFO, socket or device gives the file error at once.
 // `header` receives the header read; `loadStream` holds the decompressed picture or the
 // whole colouring-state file. Throws std::runtime_error with the message text on failure;
 // `bitmap` is then unchanged.
@@ -33,6 +34,9 @@ void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColo
 void LoadPictureFile(QIODevice& file, QImage& bitmap, PictureHeader& header, QByteArray& loadStream);
 // A colouring-state file whose bytes `loadStream` already holds:
 void LoadColouringState(QImage& bitmap, PictureHeader& header, QByteArray& loadStream);
+// A colouring-state file from an open device: reads no more of it than its BMP headers
+// allow (the rest could not be part of the picture), then LoadColouringState.
+void LoadColouringStateFile(QIODevice& file, QImage& bitmap, PictureHeader& header, QByteArray& loadStream);
 
 // Writes a colouring-state file for `bitmap`: header, two random bytes (0..65534, drawn
 // from `random`) in place of "BM", then the rest of a 24-bit BMP. The file is written

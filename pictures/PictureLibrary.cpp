@@ -1,6 +1,7 @@
 #include "pictures/PictureLibrary.h"
 
 #include "pictures/PictureHeader.h"
+#include "pictures/RegularFile.h"
 
 #include <QCollator>
 #include <QDir>
@@ -24,9 +25,13 @@ PictureLibrary ScanPictureLibrary(const QString& dataFolder) {
   for (const QString& name : names) {
     if (!name.endsWith(QLatin1String(".pinx"), Qt::CaseInsensitive)) continue;
     const QString path = InFolder(dataFolder, name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-      library.errors << QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
+    QFile file;
+    QString reason;
+    const OpenedFile opened = OpenRegularFile(file, path, reason);
+    // FIFOs, sockets and devices are not pictures: passed over without a word, and unopened.
+    if (opened == OpenedFile::Special) continue;
+    if (opened != OpenedFile::Regular) {
+      library.errors << QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
       continue;
     }
     char bytes[PictureHeader::Size];

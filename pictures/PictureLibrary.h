@@ -12,5 +12,6 @@ struct PictureLibrary {
 // Lists the picture files (names ending in ".pinx", any letter case) of `dataFolder`:
 // ordinary pictures (kind 0 or 1 in the header's low byte) of this edition sorted by name
 // in the user's collation, then the new-picture page (kind 3; the last one listed wins).
-// Entries shorter than a header are skipped. A missing folder gives an empty library.
+// Entries shorter than a header are skipped, and so are FIFOs, sockets and devices (never
+// opened). A missing folder gives an empty library.
 PictureLibrary ScanPictureLibrary(const QString& dataFolder);

@@ -8,10 +8,15 @@ packages=(
   fonts-liberation2 fonts-dejavu-core xdg-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick poppler-utils python3
+  dpkg-dev file desktop-file-utils appstream
+  qt6-wayland weston
 )
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
-  # Only for regenerating media, fuzzing and comparing speed with OpenCV.
-  packages+=(espeak-ng sox python3-mido clang libclang-rt-14-dev librsvg2-bin libopencv-dev)
+  # Only for regenerating media, fuzzing, comparing speed with OpenCV and checking the package.
+  # The Festival Czech voices speak the colour names (compare_voices.py weighs all four).
+  packages+=(espeak-ng sox python3-mido clang libclang-rt-14-dev librsvg2-bin libopencv-dev lintian
+             festival festival-czech festvox-czech-dita festvox-czech-krb festvox-czech-machac
+             festvox-czech-ph)
 fi
 missing=()
 for p in "${packages[@]}"; do

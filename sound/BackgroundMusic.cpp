@@ -9,14 +9,28 @@
 
 QString BackgroundMusic::DefaultSoundFontPath() { return QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"); }
 
+namespace {
+[[noreturn]] void ThrowNoSoundFont(const QString& path) {
+  // Debian's General MIDI soundfonts both provide the default path.
+  const QString text = QStringLiteral("Hudbu nelze přehrát: soubor se zvuky nástrojů \"%1\" chybí nebo je poškozený. "
+                                      "Nainstalujte balíček timgm6mb-soundfont nebo fluid-soundfont-gm.")
+                           .arg(path);
+  throw std::runtime_error(text.toStdString());
+}
+}  // namespace
+
 BackgroundMusic::BackgroundMusic(const QString& programFolder, std::mt19937& random, QObject* parent,
                                  const QString& soundFontPath)
-    : QObject(parent), programFolder_(programFolder), random_(random), output_(AudioOutput::Acquire()) {
+    : QObject(parent),
+      programFolder_(programFolder),
+      random_(random),
+      output_(AudioOutput::Acquire()),
+      soundFontPath_(soundFontPath) {
   engine_ = std::make_unique<MusicEngine>(output_, [this](std::uint64_t generation) {
     QMetaObject::invokeMethod(this, [this, generation] { OnSongEnd(generation); }, Qt::QueuedConnection);
   });
-  loader_ = std::thread([this, soundFontPath] {
-    engine_->LoadSoundFont(soundFontPath);
+  loader_ = std::thread([this] {
+    soundFontLoaded_ = engine_->LoadSoundFont(soundFontPath_);
     QMetaObject::invokeMethod(this, [this] { OnSynthReady(); }, Qt::QueuedConnection);
   });
 }
@@ -38,7 +52,7 @@ void BackgroundMusic::WaitUntilReady() {
   synthReady_ = true;
   if (firstSongWanted_) {
     firstSongWanted_ = false;
-    StartChosenSongQuietly({});
+    StartChosenSong({});
   }
 }
 
@@ -50,15 +64,30 @@ void BackgroundMusic::StartFirstSong() {
     firstSongWanted_ = true;
     return;
   }
-  StartChosenSongQuietly({});
+  StartChosenSong({});
 }
 
-void BackgroundMusic::StartChosenSongQuietly(const QString& current) {
+void BackgroundMusic::StartChosenSong(const QString& current) {
   try {
     StartSong(ChooseSong(current, programFolder_, random_));
   } catch (const std::exception& error) {
-    lastError_ = QString::fromStdString(error.what());
+    StopForFailure(QString::fromUtf8(error.what()));
   }
+}
+
+void BackgroundMusic::StopForFailure(const QString& text) {
+  // StartSong has stopped the song already; nothing is tried again until the child asks.
+  firstSongWanted_ = false;
+  musicOn_ = false;
+  lastError_ = text;
+  if (reported_.contains(text)) return;
+  reported_ << text;
+  // Last: the report may show a message box that lets other events run.
+  if (failureReport_) failureReport_(text);
+}
+
+void BackgroundMusic::SetFailureReport(std::function<void(const QString& text)> report) {
+  failureReport_ = std::move(report);
 }
 
 void BackgroundMusic::StartSong(const QString& path) {
@@ -70,7 +99,10 @@ void BackgroundMusic::StartSong(const QString& path) {
   const MidiSong song = ReadMidiSong(path);
   std::unique_ptr<AlsaMidiOutput> port;
   if (outputPort_ > 0) port = AlsaMidiOutput::Open(outputPort_ - 1);
+  // A MIDI port needs no soundfont: the synthesizer then only keeps the time.
+  else if (!soundFontLoaded_) ThrowNoSoundFont(soundFontPath_);
   engine_->Load(song.bytes, std::move(port));
+  if (!engine_->HasSong()) throw std::runtime_error("Hudbu nelze přehrát: syntezátor FluidSynth nelze spustit.");
   engine_->SetVolume(volume_);
   SetPlaying(true);
   if (playing_) emit SongStarted(path);
@@ -109,12 +141,16 @@ void BackgroundMusic::OnSongEnd(std::uint64_t generation) {
 void BackgroundMusic::Midi1Stop() {
   if (!musicOn_) return;
   StopSong();
-  StartChosenSongQuietly({});
+  StartChosenSong({});
 }
 
 bool BackgroundMusic::ToggleMusic() {
   WaitUntilReady();
   musicOn_ = !musicOn_;
+  if (musicOn_ && !engine_->HasSong()) {
+    StartChosenSong(currentSong_);
+    return musicOn_;
+  }
   SetPlaying(musicOn_);
   return musicOn_;
 }

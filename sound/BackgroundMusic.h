@@ -25,11 +25,12 @@ class MusicEngine;
 // inside the stop, with MusicOn already cleared, so only a song that reached its end
 // leads to another song.
 //
-// Failures: with no song, an unreadable song or a MIDI port that can't be opened, the
-// start-up and the song-end hand-over go on silently (the text is kept in LastError());
-// NextSong throws the failure of its own start, after setting MusicOn.
-// A missing or unreadable soundfont leaves the built-in synthesizer silent; the songs
-// still run their course, so every command behaves the same.
+// Failures: no song, an unreadable song, a MIDI port that can't be opened and, for the
+// built-in synthesizer, a missing or unreadable soundfont make StartSong throw. Where no
+// one asked for the song (the first song, the song after a song end, the music button
+// switching on with no song loaded) such a failure stops the music: MusicOn goes false
+// and the failure report is called, once for each distinct text; nothing is retried
+// until the child asks again. NextSong throws its failure instead, after setting MusicOn.
 class BackgroundMusic : public QObject, public MusicControl {
   Q_OBJECT
 
@@ -43,10 +44,11 @@ class BackgroundMusic : public QObject, public MusicControl {
   // The MIDI output device by index (0 the built-in synthesizer, then the ALSA ports);
   // read from the settings once, before the first song.
   void SetOutputPort(int index) override;
-  // MusicOn = true and the first song, chosen at random; failures are silent.
+  // MusicOn = true and the first song, chosen at random; a failure stops the music.
   void StartFirstSong() override;
-  // The music button: off halts the song where it is, on continues it from there.
-  // Returns the new MusicOn (the button shows the matching picture).
+  // The music button: off halts the song where it is, on continues it from there. On with
+  // no song loaded (a start that failed) starts the song after the current one; when that
+  // fails too the music stays off. Returns the new MusicOn (the button shows it).
   bool ToggleMusic() override;
   // The next-song button: the song after the current one in the listing, from its start;
   // MusicOn is true afterwards also when that start failed (the failure is thrown).
@@ -55,6 +57,7 @@ class BackgroundMusic : public QObject, public MusicControl {
   void ChangeMusicVolume(int step) override;
   // Closing the window: MusicOn = false and the music stopped, no other song follows.
   void Shutdown() override;
+  void SetFailureReport(std::function<void(const QString& text)> report) override;
 
   // Plays the song at `path` from its start (stopping any song first). Throws when the
   // song can't be read or the MIDI port can't be opened.
@@ -67,7 +70,7 @@ class BackgroundMusic : public QObject, public MusicControl {
   QString CurrentSong() const { return currentSong_; }
   int MusicVolume() const { return volume_; }
   int CurrentTick() const;
-  // The text of the last failure that was not reported (start-up, song end); empty if none.
+  // The text of the last failure that stopped the music; empty if none.
   QString LastError() const { return lastError_; }
   // Blocks until the soundfont has been loaded (or failed to load), then starts the
   // first song if StartFirstSong is still waiting for it. The music commands call it.
@@ -82,13 +85,16 @@ class BackgroundMusic : public QObject, public MusicControl {
   void OnSongEnd(std::uint64_t generation);
   void OnSynthReady();
   void SetPlaying(bool on);
-  void StartChosenSongQuietly(const QString& current);
+  void StartChosenSong(const QString& current);
+  void StopForFailure(const QString& text);
 
   QString programFolder_;
   std::mt19937& random_;
   std::shared_ptr<AudioOutput> output_;
   std::unique_ptr<MusicEngine> engine_;
   std::thread loader_;
+  QString soundFontPath_;
+  bool soundFontLoaded_ = false;  // written by the loader thread before it ends
   bool synthReady_ = false;
   bool firstSongWanted_ = false;
   bool musicOn_ = false;
@@ -97,4 +103,6 @@ class BackgroundMusic : public QObject, public MusicControl {
   int volume_ = 255;
   QString currentSong_;
   QString lastError_;
+  QStringList reported_;
+  std::function<void(const QString&)> failureReport_;
 };

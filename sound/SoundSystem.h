@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -35,6 +36,10 @@ public:
   virtual void NextSong() = 0;
   virtual void ChangeMusicVolume(int step) = 0;
   virtual void Shutdown() = 0;
+  // Where a failure that stopped the music by itself goes (a missing soundfont, a song
+  // that cannot be read, a MIDI device that is gone when a song should start): called on
+  // the user-interface thread after MusicOn went false, once for each distinct failure.
+  virtual void SetFailureReport(std::function<void(const QString& text)> report) = 0;
 };
 
 class SoundSystem {

@@ -3,7 +3,7 @@
 #include "pictures/BlockStream.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
-#include "tools/pinx/PackBlocks.h"
+#include "pictures/BlockStreamWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,8 +19,9 @@ TEST(About, TextsFitTheirPlaces) {
   EXPECT_TRUE(about.Label8->text().endsWith(QStringLiteral(PINXEL_WEB_ADDRESS)));
   EXPECT_EQ(about.Label8->toolTip(), QStringLiteral(PINXEL_WEB_ADDRESS));
   EXPECT_EQ(about.ImageButton1->toolTip(), QStringLiteral(PINXEL_WEB_ADDRESS));
-  EXPECT_TRUE(about.Label11->text().startsWith(QStringLiteral("v. 3") + QLocale::system().decimalPoint() +
-                                               QStringLiteral("01 ")));
+  // "v.", the version with the user's decimal separator, one space, the credits.
+  EXPECT_EQ(about.Label11->text(),
+            QStringLiteral("v.3") + QLocale::system().decimalPoint() + QStringLiteral("01 © tým Pinxel"));
   for (QLabel* label : {about.Label8, about.Label11})
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
         << label->text().toStdString();

@@ -4,7 +4,9 @@
 #include "app/Swatch.h"
 #include "controls/ImageButton.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 using namespace pinxel::test;
 
@@ -130,4 +132,18 @@ TEST_F(WindowTest, ClosingWhenTheSaveFailsReportsOnceAndStillCloses) {
   EXPECT_EQ(errors.size(), 1);
   w.FormClose();  // a second close request reports nothing more
   EXPECT_EQ(errors.size(), 1);
+}
+
+// A command that fails through its button or menu entry is reported with its text, and the
+// window takes the next command.
+TEST_F(WindowTest, FailingCommandsAreReportedAtTheirButtonsAndMenus) {
+  TMainFrm& w = Open();
+  errors.clear();
+  QTest::mouseClick(w.RrnBtn, Qt::LeftButton);
+  QTest::mouseClick(w.ISave, Qt::LeftButton);
+  for (QAction* action : w.MSave->actions()) action->trigger();
+  const QString noPicture = QStringLiteral("Není zobrazen žádný obrázek.");
+  EXPECT_EQ(PictureErrors(), QStringList(4, noPicture));
+  QTest::mouseClick(w.ITuzka, Qt::LeftButton);
+  EXPECT_TRUE(w.Colour.PencilMode);
 }

@@ -162,6 +162,56 @@ TEST_F(Navigation, DamagedColouringShowsAnErrorAndPagingGoesOn) {
   EXPECT_EQ(w.lFile->text(), QStringLiteral("b"));
 }
 
+// The child coloured a picture whose file then went bad: the clear command fails, and from
+// there on no picture that is only looked at may be written.
+TEST_F(Navigation, AFailedClearLeavesNothingToSaveOnThePicturesAfterIt) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing(), 3);  // the new-picture page
+  TMainFrm& w = Open();
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  ASSERT_TRUE(w.PictureModified);
+  Damage(Picture(QStringLiteral("a")));
+  errors.clear();
+  // Through the real button: the error is reported and goes no further.
+  QTest::mouseClick(w.IClear, Qt::LeftButton);
+  EXPECT_EQ(PictureErrors().size(), 1);
+  EXPECT_TRUE(w.WorkBitmap.isNull());
+  EXPECT_FALSE(w.PictureModified);
+
+  QTest::mouseClick(w.IRight, Qt::LeftButton);
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("nový obrázek"));
+  QTest::mouseClick(w.IRight, Qt::LeftButton);  // back to the bad picture: another error
+  EXPECT_EQ(PictureErrors().size(), 2);
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("b"))));
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("a"))));
+  QTest::mouseClick(w.ILeft, Qt::LeftButton);
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("nový obrázek"));
+}
+
+// A picture that fails to load between two others: the colouring left behind is kept, and
+// neither the failed picture nor the next one takes over its flag.
+TEST_F(Navigation, AFailedLoadKeepsTheColouringBeforeItAndMarksNothingAfterIt) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("c")), ThreeAreaDrawing());
+  TMainFrm& w = Open();
+  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  Damage(Picture(QStringLiteral("b")));
+  EXPECT_THROW(w.IRightClick(), std::exception);
+  EXPECT_EQ(w.PictureIndex, 1);
+  EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+  EXPECT_FALSE(w.PictureModified);
+  // The failed clear of the missing picture does not mark the next one either.
+  EXPECT_THROW(w.IClearClick(), std::exception);
+  w.IRightClick();
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("c"));
+  EXPECT_FALSE(w.PictureModified);
+  w.IRightClick();
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("c"))));
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("b"))));
+  EXPECT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+}
+
 namespace {
 // Records the strips the paint area draws while the clear command wipes the picture in.
 class StripRecorder : public QObject {

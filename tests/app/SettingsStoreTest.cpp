@@ -23,9 +23,9 @@ TEST(ParseIniInteger, DecimalHexAndEverythingElse) {
 }
 
 TEST(IniText, FindsValuesWithoutRegardToCaseAndOnlyInTheirSection) {
-  const QString text = "; comment\n[other]\nMIDIPort=5\n\n[Main]\n  midiport = 3 \nnotisk=\"1\"\n[MAIN2]\nnotisk=0\n";
-  EXPECT_EQ(IniValue(text, "MAIN", "MIDIPort"), QString("3"));
-  EXPECT_EQ(IniValue(text, "MAIN", "notisk"), QString("1"));
+  const QByteArray text = "; comment\n[other]\nMIDIPort=5\n\n[Main]\n  midiport = 3 \nnotisk=\"1\"\n[MAIN2]\nnotisk=0\n";
+  EXPECT_EQ(IniValue(text, "MAIN", "MIDIPort"), QByteArray("3"));
+  EXPECT_EQ(IniValue(text, "MAIN", "notisk"), QByteArray("1"));
   EXPECT_EQ(IniValue(text, "MAIN", "missing"), std::nullopt);
   EXPECT_EQ(IniValue(text, "absent", "notisk"), std::nullopt);
   EXPECT_EQ(IniValue("", "MAIN", "notisk"), std::nullopt);
@@ -35,13 +35,42 @@ TEST(IniText, WritingKeepsEveryOtherLine) {
   // A new file.
   EXPECT_EQ(IniWithValue("", "MAIN", "MIDIPort", "0"), "[MAIN]\nMIDIPort=0\n");
   // A new key goes to the end of its section, before the blank line that ends it.
-  const QString text = "; mine\n[MAIN]\nMIDIPort=1\n\n[other]\nx=y\n";
+  const QByteArray text = "; mine\n[MAIN]\nMIDIPort=1\n\n[other]\nx=y\n";
   EXPECT_EQ(IniWithValue(text, "MAIN", "notisk", "1"), "; mine\n[MAIN]\nMIDIPort=1\nnotisk=1\n\n[other]\nx=y\n");
   // An existing key is replaced in place; CRLF files stay CRLF.
   EXPECT_EQ(IniWithValue("[main]\r\nmidiport=4\r\nz=1\r\n", "MAIN", "MIDIPort", "2"),
             "[main]\r\nMIDIPort=2\r\nz=1\r\n");
   // A missing section is appended after a blank line; a last line without a newline is kept.
   EXPECT_EQ(IniWithValue("[other]\nx=y", "MAIN", "notisk", "0"), "[other]\nx=y\n\n[MAIN]\nnotisk=0\n");
+}
+
+// Only the line written changes: every other byte of a file that people and other programs
+// have edited stays as it was.
+TEST(IniText, WritingChangesOnlyTheLineItWrites) {
+  struct Case {
+    const char* name;
+    QByteArray before;
+    QByteArray after;  // with MIDIPort in MAIN set to 2
+  };
+  const Case cases[] = {
+      {"comments, unknown keys and other sections",
+       "; parent's note\n[MAIN]\n# keep\nunknown = x\nMIDIPort=0\nnotisk=1\n\n[Other]\nMIDIPort=9\n",
+       "; parent's note\n[MAIN]\n# keep\nunknown = x\nMIDIPort=2\nnotisk=1\n\n[Other]\nMIDIPort=9\n"},
+      {"Latin-2 and UTF-8 bytes around the line",
+       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8erven\xe1\nMIDIPort=1\n; \xc5\xbelut\xc3\xbd\n",
+       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8erven\xe1\nMIDIPort=2\n; \xc5\xbelut\xc3\xbd\n"},
+      {"CRLF line ends, a byte-order mark, no final line end",
+       "\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\nMIDIPort=5", "\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\nMIDIPort=2"},
+      {"mixed line ends stay mixed", "[MAIN]\nMIDIPort=5\r\nnotisk=0\n", "[MAIN]\nMIDIPort=2\r\nnotisk=0\n"},
+      {"a new key ends like its neighbour", "[MAIN]\r\nnotisk=1\r\n\r\n[x]\n", "[MAIN]\r\nnotisk=1\r\nMIDIPort=2\r\n\r\n[x]\n"},
+      {"a new key after a last line without a line end", "[MAIN]\r\nnotisk=1", "[MAIN]\r\nnotisk=1\r\nMIDIPort=2"},
+      {"a new section after CRLF lines", "[x]\r\na=\xe8", "[x]\r\na=\xe8\r\n\r\n[MAIN]\r\nMIDIPort=2\r\n"},
+      {"only the first of two entries", "[MAIN]\nMIDIPort=1\nMIDIPort=3\n", "[MAIN]\nMIDIPort=2\nMIDIPort=3\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IniWithValue(c.before, "MAIN", "MIDIPort", "2"), c.after) << c.name;
+    EXPECT_EQ(IniValue(c.after, "MAIN", "MIDIPort"), QByteArray("2")) << c.name;
+  }
 }
 
 class Store : public ::testing::Test {
@@ -91,6 +120,17 @@ TEST_F(Store, WritesAtOnceKeepingTheRestOfTheFile) {
   store.WriteInteger("MAIN", "MIDIPort", -3);
   EXPECT_EQ(FileContent(), "# parent's note\n[MAIN]\nnotisk=0\nMIDIPort=-3\n[Extra]\nkeep=me\n");
   EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), -3);
+}
+
+TEST_F(Store, WritingKeepsEveryOtherByteOfTheFile) {
+  const QByteArray before = "; Nastaven\xed programu\r\n[MAIN]\r\nnotisk=0\r\njazyk=\xe8e\xb9tina\r\n[Jin\xe9]\r\nx=1";
+  WriteFile(before);
+  SettingsStore store(path);
+  store.WriteBool("MAIN", "notisk", true);
+  QByteArray expected = before;
+  expected.replace("notisk=0", "notisk=1");
+  EXPECT_EQ(FileContent(), expected);
+  EXPECT_TRUE(store.ReadBool("MAIN", "notisk", false));
 }
 
 TEST_F(Store, RefusedWriteNamesTheFile) {

@@ -1,10 +1,12 @@
 #include "tests/app/WindowFixture.h"
 
 #include "app/StartupPreload.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <sys/stat.h>
 
 using namespace pinxel::test;
 
@@ -65,4 +67,20 @@ TEST_F(WindowTest, PreloadHandsOverOnlyWhatWasAskedForAndKeepsFailuresForTheWind
   EXPECT_FALSE(withoutPreload.isEmpty());
   EXPECT_EQ(PictureErrors(), withoutPreload);
   EXPECT_TRUE(window->WorkBitmap.isNull());
+}
+
+// A FIFO named like a picture would hold the start-up scan, and so the program, for ever: it
+// is passed over. The preload runs in a child so that a hang fails here.
+TEST_F(WindowTest, PreloadPassesOverAFifoNamedLikeAPicture) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Picture(QStringLiteral("B"))).constData(), 0600), 0);
+  const ChildResult start = RunInChild([&] {
+    StartupPreload preload(dataFolder, {901, 689});
+    const auto library = preload.TakeLibrary(dataFolder);
+    const auto picture = preload.TakePicture(Picture(QStringLiteral("a")));
+    if (!library) return std::string("no library");
+    return library->pictures.join(u',').toStdString() + (picture && !picture->error ? " shown" : " not shown");
+  }, 60);
+  ASSERT_TRUE(start.finished) << "the start-up waited on a FIFO";
+  EXPECT_EQ(start.output, Picture(QStringLiteral("a")).toStdString() + " shown");
 }

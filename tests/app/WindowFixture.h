@@ -8,7 +8,7 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
 #include "tests/support/TestSupport.h"
-#include "tools/pinx/PackBlocks.h"
+#include "pictures/BlockStreamWriter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +43,13 @@ inline void WritePictureFile(const QString& path, const QImage& image, uint32_t 
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(MakePictureFile(header, EncodeBmp24(image)));
+}
+
+// Replaces a file's bytes with something no reader accepts.
+inline void Damage(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("not a picture at all");
 }
 
 inline QRgb Red() { return qRgb(255, 0, 0); }

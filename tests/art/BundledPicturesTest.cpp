@@ -1,13 +1,17 @@
 // The bundled line drawings as the build packed them: real picture files, black and white
-// only, and no two areas running into each other at any paint-area size.
+// only, each as detailed as its level promises, and no two areas running into each other at
+// any paint-area size.
 #include "pictures/PictureFiles.h"
 #include "tests/art/AreaMap.h"
-#include "tests/art/DrawingLevels.h"
 #include "tests/art/LeakCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTextStream>
 
 
 namespace {
@@ -29,7 +33,40 @@ QStringList BundledPictures() {
   return files;
 }
 
-DrawingLevels Levels() { return ReadDrawingLevels(QStringLiteral(PINXEL_DRAWING_LEVELS)); }
+// Colourable areas a drawing of each level has: big simple shapes for the youngest,
+// pictures for preschoolers, detailed pages for older children.
+struct LevelRange {
+  int fewest, most;
+};
+constexpr LevelRange kLevelRanges[] = {{6, 12}, {12, 30}, {30, 80}};
+
+// The level file: one drawing a line, "<level> <file name>", the name with or without ".svg";
+// blank lines and lines starting with '#' are skipped. A line that does not parse is kept
+// with level 0, so the test reports it rather than dropping it.
+QHash<QString, int> ReadLevels(const QString& path, QStringList& duplicates) {
+  QHash<QString, int> levels;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return levels;
+  QTextStream in(&file);
+  in.setEncoding(QStringConverter::Utf8);
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    const qsizetype space = line.indexOf(u' ');
+    bool ok = space > 0;
+    const int level = ok ? line.left(space).toInt(&ok) : 0;
+    QString name = ok ? line.mid(space + 1).trimmed() : line;
+    if (name.endsWith(QStringLiteral(".svg"))) name.chop(4);
+    if (levels.contains(name)) duplicates << name;
+    levels.insert(name, ok ? level : 0);
+  }
+  return levels;
+}
+
+QHash<QString, int> Levels() {
+  QStringList duplicates;
+  return ReadLevels(QStringLiteral(PINXEL_LEVELS_FILE), duplicates);
+}
 
 QImage Load(const QString& path, PictureHeader& header) {
   QImage bitmap;
@@ -71,22 +108,27 @@ TEST(BundledPictures, HeadersAndPurelyBlackAndWhitePixels) {
   }
 }
 
-TEST(BundledPictures, EveryDrawingHasALevelAndEveryListedOneIsBundled) {
-  const DrawingLevels levels = Levels();
-  EXPECT_TRUE(levels.problems.isEmpty()) << levels.problems.join(u'\n').toStdString();
-  QStringList bundled;
+TEST(BundledPictures, EveryDrawingHasOneLevelAndEveryLevelHasDrawings) {
+  QStringList duplicates;
+  const QHash<QString, int> levels = ReadLevels(QStringLiteral(PINXEL_LEVELS_FILE), duplicates);
+  EXPECT_TRUE(duplicates.isEmpty()) << "listed twice: " << duplicates.join(u", ").toStdString();
+  QSet<QString> bundled;
+  int perLevel[4] = {};
   for (const QString& file : BundledPictures()) {
     const QString name = QFileInfo(file).completeBaseName();
     if (name == kNewPicturePage) continue;
-    bundled << name + QStringLiteral(".svg");
-    EXPECT_TRUE(levels.levels.contains(bundled.last())) << bundled.last().toStdString() << " has no level";
+    bundled.insert(name);
+    const int level = levels.value(name, 0);
+    EXPECT_TRUE(level >= 1 && level <= 3) << name.toStdString() << " has no level 1, 2 or 3 in " << PINXEL_LEVELS_FILE;
+    if (level >= 1 && level <= 3) ++perLevel[level];
   }
-  for (const QString& listed : levels.levels.keys())
-    EXPECT_TRUE(bundled.contains(listed)) << listed.toStdString() << " has a level but is not bundled";
+  for (auto it = levels.cbegin(); it != levels.cend(); ++it)
+    EXPECT_TRUE(bundled.contains(it.key())) << "a level for a drawing that is not bundled: " << it.key().toStdString();
+  for (int level = 1; level <= 3; ++level) EXPECT_GT(perLevel[level], 0) << "no drawing of level " << level;
 }
 
-TEST(BundledPictures, AreasFitTheLevelAndNoneIsTooSmallToColour) {
-  const DrawingLevels levels = Levels();
+TEST(BundledPictures, AreasMatchTheLevelAndNoneIsTooSmallToColour) {
+  const QHash<QString, int> levels = Levels();
   for (const QString& file : BundledPictures()) {
     const QString name = QFileInfo(file).completeBaseName();
     if (name == kNewPicturePage) continue;
@@ -98,10 +140,10 @@ TEST(BundledPictures, AreasFitTheLevelAndNoneIsTooSmallToColour) {
       if (area.clearance >= kColourableClearance) ++colourable;
       else EXPECT_LE(area.clearance, kSpeckClearance) << "an area too small to colour at " << Describe(area).toStdString();
     }
-    const int level = levels.levels.value(name + QStringLiteral(".svg"));
-    if (level == 0) continue;  // reported by the test of the level list
-    const AreaRange range = AreasOfLevel(level);
-    EXPECT_GE(colourable, range.least) << "level " << level;
+    const int level = levels.value(name, 0);
+    if (level < 1 || level > 3) continue;  // reported by the level test
+    const LevelRange range = kLevelRanges[level - 1];
+    EXPECT_GE(colourable, range.fewest) << "level " << level;
     EXPECT_LE(colourable, range.most) << "level " << level;
   }
 }
@@ -119,18 +161,4 @@ TEST(BundledPictures, NoAreaLeaksIntoAnotherAfterRescaling) {
                                    << leaks.join(u'\n').toStdString();
     }
   }
-}
-
-TEST(DrawingLevels, MalformedAndRepeatedLinesAreReportedAndSkipped) {
-  const DrawingLevels parsed = ParseDrawingLevels(QStringLiteral(
-      "# level and drawing\n"
-      "1 Kočka.svg\n"
-      "\n"
-      "3 Hasičské auto.svg\n"
-      "4 Slon.svg\n"
-      "x Pes.svg\n"
-      "2\n"
-      "2 Kočka.svg\n"));
-  EXPECT_EQ(parsed.levels, (QMap<QString, int>{{QStringLiteral("Kočka.svg"), 1}, {QStringLiteral("Hasičské auto.svg"), 3}}));
-  EXPECT_EQ(parsed.problems.size(), 4) << parsed.problems.join(u'\n').toStdString();
 }

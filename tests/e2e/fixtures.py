@@ -1,4 +1,4 @@
-"""Small line drawings with known areas, written as BMP and packed by the pinx tool."""
+"""Small line drawings with known areas, written as BMP and packed by the pinx tool as drawn."""
 import os
 import struct
 import subprocess
@@ -52,13 +52,13 @@ def make_library(pinx, data_folder, names=("Domky", "Okna"), new_page=True):
     paths = []
     for name in names:
         out = os.path.join(data_folder, name + ".pinx")
-        subprocess.run([pinx, "pack", bmp, out], check=True, capture_output=True)
+        subprocess.run([pinx, "pack", bmp, out, "--raw"], check=True, capture_output=True)
         paths.append(out)
     if new_page:
         blank = os.path.join(data_folder, "..", "blank.bmp")
         write_bmp(blank, [b"\xff" * (W * 3)] * H)
         out = os.path.join(data_folder, "Nový obrázek.pinx")
-        subprocess.run([pinx, "pack", blank, out, "--kind", "3"], check=True, capture_output=True)
+        subprocess.run([pinx, "pack", blank, out, "--kind", "3", "--raw"], check=True, capture_output=True)
         paths.append(out)
     return paths
 

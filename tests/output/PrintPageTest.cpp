@@ -29,6 +29,25 @@ TEST(PrintPictureRect, NaturalSizeWhenItFitsElseTheWholeFrame) {
   EXPECT_EQ(PrintFrameRect(), QRect(1000, 1000, 27700, 19000));
 }
 
+// On paper other than A4 landscape the page is scaled evenly: the frame keeps its
+// proportions, lies at least 10 mm from every edge (exactly 10 mm on the tight sides) and
+// is centred.
+TEST(PrintPageOnPaper, OtherPaperGetsTheFrameUndistortedCentredWithinTheMargins) {
+  EXPECT_EQ(PrintPageOnPaper({297, 210}), QRectF(0, 0, 297, 210));
+  const QSizeF papers[] = {{279.4, 215.9}, {215.9, 279.4}, {210, 297}, {420, 297}, {148, 105}};
+  for (const QSizeF paper : papers) {
+    const QRectF page = PrintPageOnPaper(paper);
+    const double scale = page.width() / 297;
+    EXPECT_NEAR(page.height() / 210, scale, 1e-9) << paper.width();
+    const QRectF frame(page.left() + 10 * scale, page.top() + 10 * scale, 277 * scale, 190 * scale);
+    const double left = frame.left(), right = paper.width() - frame.right();
+    const double top = frame.top(), bottom = paper.height() - frame.bottom();
+    EXPECT_NEAR(left, right, 1e-9) << paper.width();
+    EXPECT_NEAR(top, bottom, 1e-9) << paper.width();
+    EXPECT_NEAR(std::min(left, top), 10, 1e-9) << paper.width();
+  }
+}
+
 // Prints one page into a PDF and renders it at 100 pixels per inch.
 class PrintedPage : public ::testing::Test {
  protected:
@@ -118,6 +137,37 @@ TEST_F(PrintedPage, PaperChosenElsewhereIsReplacedByA4LandscapeWithAnEmptyTitle)
   EXPECT_NEAR(size.captured(1).toDouble(), 841.89, 0.6);  // 297 mm
   EXPECT_NEAR(size.captured(2).toDouble(), 595.28, 0.6);  // 210 mm
   EXPECT_FALSE(text.contains("leftover"));
+}
+
+namespace {
+// A printer that has only Letter paper: A4 is refused, landscape is taken.
+class LetterOnlyPrinter : public QPrinter {
+ public:
+  LetterOnlyPrinter() : QPrinter(QPrinter::HighResolution) { QPrinter::setPageSize(QPageSize(QPageSize::Letter)); }
+  bool setPageSize(const QPageSize& size) override {
+    return size.id() == QPageSize::Letter && QPrinter::setPageSize(size);
+  }
+};
+}  // namespace
+
+TEST_F(PrintedPage, APrinterThatRefusesA4GetsThePageUndistortedAndCentred) {
+  LetterOnlyPrinter printer;
+  QImage picture(400, 400, QImage::Format_RGB32);  // a square of 105.83 mm
+  picture.fill(qRgb(255, 0, 0));
+  const QImage page = Print(picture, &printer);
+  ASSERT_NEAR(page.width(), Px(279.4), 1.5);
+  ASSERT_NEAR(page.height(), Px(215.9), 1.5);
+  const QRect red = Bounds(page, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; });
+  EXPECT_NEAR(red.width(), red.height(), 1.5);
+  EXPECT_NEAR(red.width(), Px(105.83 * 259.4 / 277), 2.5);  // the rasteriser covers edge pixels
+  EXPECT_NEAR(red.center().x(), page.width() / 2.0, 1.5);
+  EXPECT_NEAR(red.center().y(), page.height() / 2.0, 1.5);
+  // The frame 10 mm from the sides and centred between top and bottom.
+  const QRect frame = Bounds(page, Dark);
+  EXPECT_NEAR(frame.left(), Px(10), 1.5);
+  EXPECT_NEAR(page.width() - 1 - frame.right(), Px(10), 1.5);
+  EXPECT_NEAR(frame.top(), page.height() - 1 - frame.bottom(), 1.5);
+  EXPECT_NEAR(frame.height() / double(frame.width()), 190.0 / 277, 0.01);
 }
 
 TEST(PrintPicture, DialogOpensWithA4LandscapeAndCancelPrintsNothing) {

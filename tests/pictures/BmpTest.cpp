@@ -149,6 +149,7 @@ TEST(Bmp, DamagedOrAbsurdFilesAreRefusedWithAClearText) {
       {"no signature", QByteArray("XM") + good.mid(2), "not valid"},
       {"pixels cut by one byte", good.chopped(1), "incomplete"},
       {"pixel offset past the end", with(10, 100000), "incomplete"},
+      {"pixel offset far past any colour table", with(10, 0xFFFFFF00u), "too far"},
       {"zero width", with(18, 0), "zero"},
       {"huge width", with(18, 100000), "too large"},
       {"huge height", with(22, 0x80000000u), "too large"},
@@ -176,6 +177,10 @@ TEST(Bmp, SizeLimitFollowsTheHeaders) {
   QByteArray absurd = bmp;
   Put32(absurd, 18, 1000000);
   EXPECT_EQ(BmpFileSizeLimit(absurd.constData(), 60), 60);
+  // A pixel offset near 4 GiB must not open the way for 4 GiB of bytes.
+  QByteArray farPixels = bmp;
+  Put32(farPixels, 10, 0xFFFFFF00u);
+  EXPECT_EQ(BmpFileSizeLimit(farPixels.constData(), 60), 60);
 }
 
 // Rows converted as the bytes trickle in give the same picture, and the same errors.

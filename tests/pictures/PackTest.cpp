@@ -2,7 +2,7 @@
 #include "pictures/PictureFiles.h"
 #include "tests/pictures/PictureTestData.h"
 #include "tests/support/TestSupport.h"
-#include "tools/pinx/PackBlocks.h"
+#include "pictures/BlockStreamWriter.h"
 #include "tools/pinx/PackImage.h"
 #include "tools/pinx/PackLineCheck.h"
 

@@ -1,6 +1,7 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
 #include "tests/pictures/PictureTestData.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <stdexcept>
 #include <string>
@@ -167,6 +169,26 @@ TEST_F(PictureFiles, CutOrDamagedStreamFailsInTheBitmapReader) {
 TEST_F(PictureFiles, MissingPictureGivesTheFileError) {
   const std::string error = LoadError(folder + "/none.pinx", bitmap, header, loadStream);
   EXPECT_NE(error.find("none.pinx"), std::string::npos) << error;
+}
+
+// Opening a FIFO waits for a writer; a picture path that is one fails at once instead, and
+// a FIFO in the colouring state's place is no colouring state. In a child, so a hang fails.
+TEST_F(PictureFiles, FifoInPlaceOfAFileNeverWaits) {
+  ASSERT_EQ(mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+  const ChildResult fifoPicture = RunInChild([&] { return LoadError(picture, bitmap, header, loadStream); }, 20);
+  ASSERT_TRUE(fifoPicture.finished) << "the load waited on a FIFO";
+  EXPECT_NE(fifoPicture.output.find("Cannot open file"), std::string::npos) << fifoPicture.output;
+  EXPECT_NE(fifoPicture.output.find("Kočka.pinx"), std::string::npos) << fifoPicture.output;
+
+  QFile::remove(picture);
+  WriteBytes(picture, PictureFileBytes(drawing));
+  ASSERT_EQ(mkfifo(QFile::encodeName(state).constData(), 0600), 0);
+  const ChildResult fifoState = RunInChild([&] {
+    const std::string error = LoadError(picture, bitmap, header, loadStream);
+    return error == "(loaded)" && bitmap == drawing ? "the picture" : error;
+  }, 20);
+  ASSERT_TRUE(fifoState.finished) << "the load waited on a FIFO";
+  EXPECT_EQ(fifoState.output, "the picture");
 }
 
 TEST_F(PictureFiles, ColouringStateIsPreferredAndReplacesThePictureFile) {

@@ -1,11 +1,16 @@
 #include "pictures/PictureLibrary.h"
 #include "tests/pictures/PictureTestData.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace pinxel::test;
 
@@ -70,6 +75,30 @@ TEST_F(PictureLibraryScan, ShortAndUnreadableEntriesDoNotStopTheScan) {
   EXPECT_EQ(Names(library), QStringList({"another.pinx", "good.pinx", "page.pinx"}));
   ASSERT_EQ(library.errors.size(), 1);
   EXPECT_TRUE(library.errors[0].contains("folder.pinx")) << library.errors[0].toStdString();
+}
+
+// A FIFO would hold the scan (and the program's start) until someone wrote to it; sockets
+// and devices are no pictures either. The scan runs in a child so that a hang fails here.
+TEST_F(PictureLibraryScan, FifosSocketsAndDevicesArePassedOver) {
+  Add("A.pinx", 0);
+  Add("C.pinx", 1);
+  ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/B.pinx").constData(), 0600), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray socketPath = QFile::encodeName(folder + "/socket.pinx");
+  ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", folder + "/device.pinx"));
+
+  const ChildResult scan = RunInChild([&] {
+    const PictureLibrary library = ScanPictureLibrary(folder);
+    return (Names(library) + library.errors).join(u',').toStdString();
+  }, 20);
+  close(listener);
+  ASSERT_TRUE(scan.finished) << "the scan waited on a special file";
+  EXPECT_EQ(scan.output, "A.pinx,C.pinx");
 }
 
 TEST_F(PictureLibraryScan, MissingFolderIsAnEmptyLibrary) {

@@ -1,7 +1,7 @@
 #include "tests/pictures/PictureTestData.h"
 
 #include "pictures/Bmp.h"
-#include "tools/pinx/PackBlocks.h"
+#include "pictures/BlockStreamWriter.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -29,13 +29,13 @@ printf 'XNXV' >"$work/bad.pinx"
 expect_exit 1 "$pinx" unpack "$work/bad.pinx" "$work/x.png"
 [ "$(head -n 1 "$work/err")" = "Wrong file type!" ] || fail "bad header: $(head -n 1 "$work/err")"
 
-# pack -> unpack gives the drawing back in pure black and white.
+# pack --raw -> unpack gives the drawing back in pure black and white.
 cat >"$work/box.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 160 120">
 <rect width="160" height="120" fill="#f0f0f0"/>
 <rect x="10" y="10" width="140" height="100" fill="#ffd0d0" stroke="#000" stroke-width="2"/></svg>
 SVG
-expect_exit 0 "$pinx" pack "$work/box.svg" "$work/Box.pinx" --kind 1
+expect_exit 0 "$pinx" pack "$work/box.svg" "$work/Box.pinx" --kind 1 --raw
 [ -s "$work/err" ] && fail "pack of thick lines warned: $(cat "$work/err")"
 expect_exit 0 "$pinx" unpack "$work/Box.pinx" "$work/box.bmp" --repeat 3
 tail -n 1 "$work/out" | grep -Eq '^median_ms=[0-9.]+$' || fail "no median line: $(tail -n 1 "$work/out")"
@@ -46,15 +46,40 @@ grep -q 'PictureKind: 1' "$work/out" || fail "info kind"
 
 # A thin line warns, on stderr, and still makes the file.
 sed 's/stroke-width="2"/stroke-width="0.2"/' "$work/box.svg" >"$work/thin.svg"
-expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/Thin.pinx" --kind 3 --edition 5
+expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/Thin.pinx" --kind 3 --edition 5 --raw
 grep -q '^warning:' "$work/err" || fail "thin line did not warn"
+
+# Cleaned by default: the same thin line comes out thick enough, without a warning; the
+# threshold options belong to --raw; a page without lines is refused, and nothing written,
+# unless it is the new-picture page.
+mkdir "$work/cleaned"
+expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/cleaned/Thin.pinx"
+[ -s "$work/err" ] && fail "cleaned thin line warned: $(cat "$work/err")"
+grep -q '1600x1200, 2 areas' "$work/out" || fail "cleaned thin line: $(cat "$work/out")"
+expect_exit 2 "$pinx" pack "$work/thin.svg" "$work/cleaned/x.pinx" --threshold 100
+printf '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 30"/>' >"$work/blank.svg"
+expect_exit 1 "$pinx" pack "$work/blank.svg" "$work/cleaned/Blank.pinx"
+[ -e "$work/cleaned/Blank.pinx" ] && fail "a page without lines was written"
+expect_exit 0 "$pinx" pack "$work/blank.svg" "$work/cleaned/Blank.pinx" --kind 3
+grep -q '1600x1200, 1 areas' "$work/out" || fail "blank new-picture page: $(cat "$work/out")"
+printf 'not a picture' >"$work/text.png"
+expect_exit 1 "$pinx" pack "$work/text.png" "$work/cleaned/Text.pinx"
+head -n 1 "$work/err" | grep -q 'text.png' || fail "not an image: $(head -n 1 "$work/err")"
+rm -rf "$work/cleaned"
 
 # The library lists in display order, the new-picture page last; unreadable entries on stderr.
 cp "$work/Box.pinx" "$work/apple.pinx"
 mkdir "$work/folder.pinx"
-expect_exit 1 "$pinx" list "$work"
+# A FIFO is passed over, never waited on (timeout turns a hang into a failure).
+mkfifo "$work/B.pinx"
+expect_exit 1 timeout 60 "$pinx" list "$work"
 [ "$(cat "$work/out" | tr '\n' ' ')" = "apple.pinx Box.pinx Thin.pinx " ] || fail "list: $(cat "$work/out" | tr '\n' ' ')"
 head -n 1 "$work/err" | grep -q 'folder.pinx' || fail "list error: $(cat "$work/err")"
+
+expect_exit 1 timeout 60 "$pinx" unpack "$work/B.pinx" "$work/x.png"
+head -n 1 "$work/err" | grep -q 'Not a regular file' || fail "unpack of a FIFO: $(head -n 1 "$work/err")"
+expect_exit 1 timeout 60 "$pinx" info "$work/B.pinx"
+rm "$work/B.pinx"
 
 # unpack reads the file named, never the other kind.
 expect_exit 0 "$pinx" unpack "$fixtures/small-8bit.pinxv" "$work/state.png"

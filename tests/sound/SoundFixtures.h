@@ -13,6 +13,10 @@ QByteArray MakeWav(int milliseconds, int sampleRate = 22050, int amplitude = 120
 // second), one note per beat for `seconds` seconds.
 QByteArray MakeSong(double seconds);
 
+// A SoundFont 2 file with one preset (bank 0, program 0) of one looped sine sample: all
+// the synthesizer needs to load and play a song, at a fraction of a real soundfont's size.
+QByteArray MakeSoundFont();
+
 void WriteFile(const QString& path, const QByteArray& bytes);
 
 // Runs the event loop until `done` holds or the time is up; the final value of `done`.

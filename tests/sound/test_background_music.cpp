@@ -1,10 +1,12 @@
 #include "sound/BackgroundMusic.h"
 #include "sound/MediaFolder.h"
 #include "sound/MidiDevices.h"
+#include "sound/WavePlayer.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,16 +27,50 @@ QString ProgramWithSongs(const std::vector<std::pair<QString, double>>& songs) {
 
 QString Name(const QString& path) { return QFileInfo(path).fileName(); }
 
-// Most tests run without a soundfont: the songs then run their course in silence, and
-// every command behaves exactly as with one.
+// A tiny soundfont of one sine tone, made once: the songs play through the real
+// synthesizer without the time a General MIDI soundfont takes to load.
+const QString& TestSoundFont() {
+  static const QString path = [] {
+    const QString file = pinxel::test::MakeTempFolder("soundfont") + "/tone.sf2";
+    WriteFile(file, MakeSoundFont());
+    return file;
+  }();
+  return path;
+}
+
+// Lets the mixer render at least `milliseconds` of audio while the event loop runs: a
+// clip on the same output ends only after that much has been mixed, however slow the
+// machine, so the music has had the time to do what it would do.
+void LetTheMixerRun(int milliseconds) {
+  const QString clip = pinxel::test::MakeTempFolder("clock") + "/clock.wav";
+  WriteFile(clip, MakeWav(milliseconds));
+  WavePlayer clock;
+  clock.Load(clip);
+  clock.Start();
+  ASSERT_TRUE(WaitFor([&] { return !clock.IsPlaying(); }, 20 * milliseconds + 5000));
+}
+
+// Waits for the player to pass `tick` without handling events, so that a song end the
+// audio thread reports meanwhile stays queued.
+bool PassTickWithoutEvents(const BackgroundMusic& music, int tick) {
+  QDeadlineTimer deadline(10000);
+  while (music.CurrentTick() < tick) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(5);
+  }
+  return true;
+}
+
 class Music : public ::testing::Test {
  protected:
-  std::unique_ptr<BackgroundMusic> Make(const QString& program, const QString& soundFont = {}) {
+  std::unique_ptr<BackgroundMusic> Make(const QString& program, const QString& soundFont = TestSoundFont()) {
     auto music = std::make_unique<BackgroundMusic>(program, random_, nullptr, soundFont);
+    music->SetFailureReport([this](const QString& text) { reports_ << text; });
     music->WaitUntilReady();
     return music;
   }
   std::mt19937 random_{11};
+  QStringList reports_;
 };
 
 }  // namespace
@@ -72,7 +108,7 @@ TEST_F(Music, TwoPressesOfTheMusicButtonContinueWhereItStopped) {
   EXPECT_FALSE(music->ToggleMusic());
   EXPECT_FALSE(music->IsPlaying());
   const int halted = music->CurrentTick();
-  QThread::msleep(300);
+  LetTheMixerRun(300);
   EXPECT_EQ(music->CurrentTick(), halted);
 
   EXPECT_TRUE(music->ToggleMusic());
@@ -147,40 +183,55 @@ TEST_F(Music, NoSongFollowsAfterTheMusicIsSwitchedOffOrShutDown) {
     QObject::connect(music.get(), &BackgroundMusic::SongStarted, [&started](const QString&) { ++started; });
     music->StartFirstSong();
     ASSERT_EQ(started, 1);
+    // The song's end (its last tick, 480) is reported and waits in the queue when the
+    // music is stopped: that report must not start another song.
+    ASSERT_TRUE(PassTickWithoutEvents(*music, 480));
     if (shutdown) {
       music->Shutdown();
     } else {
       music->ToggleMusic();
     }
-    QThread::msleep(1200);  // well past the song's end
-    WaitFor([] { return false; }, 200);
+    LetTheMixerRun(500);
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(music->MusicOn());
     EXPECT_FALSE(music->IsPlaying());
+    EXPECT_TRUE(reports_.isEmpty());
   }
 }
 
-TEST_F(Music, StartUpFailuresAreSilentAndTheNextSongButtonReportsThem) {
+TEST_F(Music, AFailedStartStopsTheMusicReportsOnceAndTheNextSongButtonThrows) {
   const QString broken = ProgramWithSongs({});
   WriteFile(broken + "/Media/broken.mid", "MThd but nothing else");
+  const QString withSong = ProgramWithSongs({{"A.mid", 30}});
+  const QString garbageFont = pinxel::test::MakeTempFolder("soundfont") + "/garbage.sf2";
+  WriteFile(garbageFont, "RIFF this is no soundfont");
   const struct {
     const char* what;
     QString program;
     int port;
+    QString soundFont;
     const char* inMessage;
   } cases[] = {
-      {"no song", ProgramWithSongs({}), 0, "*.mid"},
-      {"broken song", broken, 0, "broken.mid"},
-      {"port that can't be opened", ProgramWithSongs({{"A.mid", 30}}), 1, "MIDI"},
+      {"no song", ProgramWithSongs({}), 0, TestSoundFont(), "*.mid"},
+      {"broken song", broken, 0, TestSoundFont(), "broken.mid"},
+      {"port that can't be opened", withSong, 1, TestSoundFont(), "MIDI"},
+      {"no soundfont", withSong, 0, withSong + "/none.sf2", "timgm6mb-soundfont"},
+      {"unreadable soundfont", withSong, 0, garbageFont, "fluid-soundfont-gm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto music = Make(c.program);
+    reports_.clear();
+    auto music = Make(c.program, c.soundFont);
     music->SetOutputPort(c.port);
     music->StartFirstSong();
-    EXPECT_TRUE(music->MusicOn());
+    EXPECT_FALSE(music->MusicOn());
     EXPECT_FALSE(music->IsPlaying());
-    EXPECT_TRUE(music->LastError().contains(c.inMessage)) << music->LastError().toStdString();
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_TRUE(reports_[0].contains(c.inMessage)) << reports_[0].toStdString();
+    EXPECT_EQ(music->LastError(), reports_[0]);
+    // The music button tries again; the same failure is not reported a second time.
+    EXPECT_FALSE(music->ToggleMusic());
+    EXPECT_EQ(reports_.size(), 1);
     try {
       music->NextSong();
       ADD_FAILURE() << "no error";
@@ -189,7 +240,47 @@ TEST_F(Music, StartUpFailuresAreSilentAndTheNextSongButtonReportsThem) {
     }
     EXPECT_TRUE(music->MusicOn());
     EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(reports_.size(), 1);
   }
+}
+
+// A song file spoilt or a MIDI device gone while a song plays: at the song's end the
+// next start fails, the music stops with one report, and nothing is tried again.
+TEST_F(Music, AFailureAtASongsEndStopsTheMusicWithOneReport) {
+  for (const bool portGone : {false, true}) {
+    SCOPED_TRACE(portGone ? "port gone" : "song spoilt");
+    reports_.clear();
+    const QString program = ProgramWithSongs({{"short.mid", 0.5}});
+    auto music = Make(program);
+    int started = 0;
+    QObject::connect(music.get(), &BackgroundMusic::SongStarted, [&started](const QString&) { ++started; });
+    music->StartFirstSong();
+    ASSERT_TRUE(music->IsPlaying());
+    if (portGone) {
+      music->SetOutputPort(1);  // no such device when the next song starts
+    } else {
+      WriteFile(program + "/Media/short.mid", "garbage");
+    }
+    ASSERT_TRUE(WaitFor([&] { return !music->MusicOn(); }, 10000));
+    LetTheMixerRun(500);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(music->IsPlaying());
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_TRUE(reports_[0].contains(portGone ? "MIDI" : "short.mid")) << reports_[0].toStdString();
+  }
+}
+
+// With no song loaded the music button starts the song after the one that failed.
+TEST_F(Music, TheMusicButtonAfterAFailureStartsTheNextSong) {
+  const QString program = ProgramWithSongs({{"A.mid", 30}, {"B.mid", 30}});
+  const QStringList listed = ListMatchingEntries(program + "/Media", "*.mid");
+  auto music = Make(program);
+  WriteFile(program + "/Media/" + listed[0], "garbage");
+  EXPECT_THROW(music->StartSong(program + "/Media/" + listed[0]), std::runtime_error);
+  EXPECT_TRUE(music->ToggleMusic());
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(Name(music->CurrentSong()), listed[1]);
+  EXPECT_TRUE(reports_.isEmpty());
 }
 
 TEST_F(Music, ABrokenSongIsSkippedByTheNextSongButton) {

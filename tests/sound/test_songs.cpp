@@ -1,3 +1,4 @@
+#include "sound/BackgroundMusic.h"
 #include "sound/MediaFolder.h"
 #include "sound/MidiFileCheck.h"
 #include "sound/Songs.h"
@@ -5,9 +6,15 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cmath>
+#include <cstdint>
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
+#include <vector>
 
 using namespace soundtest;
 
@@ -23,7 +30,63 @@ QString ProgramWithSongs(const QStringList& names) {
 
 QString Name(const QString& path) { return QFileInfo(path).fileName(); }
 
+struct FluidDeleter {
+  void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
+  void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
+  void operator()(fluid_player_t* player) const { delete_fluid_player(player); }
+};
+template <class T>
+using FluidPtr = std::unique_ptr<T, FluidDeleter>;
+
+// A song played through the built-in synthesizer, as the program plays it (FluidSynth,
+// the General MIDI soundfont, the player timed by the rendered samples): the RMS level in
+// dBFS of each second, from the start until the player reaches the song's last tick.
+std::vector<double> LevelPerSecond(const MidiSong& song, const QString& soundFont) {
+  constexpr int Rate = 22050;  // plenty to hear whether anything sounds
+  constexpr int LongestSeconds = 300;
+  const FluidPtr<fluid_settings_t> settings(new_fluid_settings());
+  fluid_settings_setnum(settings.get(), "synth.sample-rate", Rate);
+  fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
+  const FluidPtr<fluid_synth_t> synth(new_fluid_synth(settings.get()));
+  if (fluid_synth_sfload(synth.get(), QFile::encodeName(soundFont).constData(), 1) < 0) return {};
+  const FluidPtr<fluid_player_t> player(new_fluid_player(synth.get()));
+  fluid_player_add_mem(player.get(), song.bytes.constData(), static_cast<size_t>(song.bytes.size()));
+  fluid_player_play(player.get());
+  std::vector<double> levels;
+  std::vector<std::int16_t> second(2 * Rate);
+  while (fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING &&
+         fluid_player_get_current_tick(player.get()) < song.totalTicks && levels.size() < LongestSeconds) {
+    fluid_synth_write_s16(synth.get(), Rate, second.data(), 0, 2, second.data(), 1, 2);
+    double sum = 0;
+    for (const std::int16_t sample : second) sum += double(sample) * sample;
+    levels.push_back(10 * std::log10(sum / second.size() / (32768.0 * 32768.0) + 1e-12));
+  }
+  return levels;
+}
+
 }  // namespace
+
+// Every song the program ships plays through the built-in synthesizer for 55-150 s and is
+// heard in every second of it: a silent stretch would mean a lost part, a program the
+// soundfont lacks or a gap in the arrangement. (The songs play at about -38 dB RMS and no
+// second of them is below -50 dB; a second without a note is far below -60 dB.)
+TEST(ShippedSongs, EachIsHeardThroughTheBuiltInSynthesizerForItsWholeLength) {
+  const QString soundFont = BackgroundMusic::DefaultSoundFontPath();
+  ASSERT_TRUE(QFile::exists(soundFont)) << "the General MIDI soundfont is missing: " << soundFont.toStdString();
+  const QStringList songs = ListMatchingEntries(QStringLiteral(PINXEL_MEDIA_DIR), "*.mid");
+  ASSERT_GE(songs.size(), 16);
+  for (const QString& name : songs) {
+    SCOPED_TRACE(name.toStdString());
+    const MidiSong song = ReadMidiSong(QStringLiteral(PINXEL_MEDIA_DIR "/") + name);
+    const std::vector<double> levels = LevelPerSecond(song, soundFont);
+    EXPECT_GE(levels.size(), 55u);
+    EXPECT_LE(levels.size(), 150u);
+    // The closing chord may die away in the last two seconds.
+    for (size_t second = 0; second + 2 < levels.size(); ++second) {
+      EXPECT_GT(levels[second], -60.0) << "silent in second " << second;
+    }
+  }
+}
 
 TEST(ChooseSong, RandomChoiceNeverTakesTheLastListedSong) {
   const QString program = ProgramWithSongs({"A.mid", "B.mid", "C.MID", "notes.txt"});

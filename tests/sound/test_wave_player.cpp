@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -144,6 +145,11 @@ class DiskOutput : public ::testing::Test {
     }
     return {first, last};
   }
+  // Waits until the output has written `milliseconds` of audio to its file.
+  bool WaitUntilWritten(int milliseconds) {
+    const qint64 bytes = qint64(44100) * 4 * milliseconds / 1000;
+    return WaitFor([&] { return QFileInfo(rawFile_).size() >= bytes; }, 4 * milliseconds + 5000);
+  }
   double SoundingMilliseconds() {
     const auto [first, last] = Sounding(Close());
     return first > last ? 0 : (last - first) / 2 * 1000.0 / 44100.0;
@@ -178,11 +184,12 @@ TEST_F(DiskOutput, StopCutsTheClip) {
   const QString folder = pinxel::test::MakeTempFolder("wave");
   {
     WavePlayer player;
-    player.Load(ClipFile(folder, "long.wav", 3000));
+    player.Load(ClipFile(folder, "long.wav", 2500));
     player.Start();
     QThread::msleep(300);
     player.Stop();
-    QThread::msleep(400);
+    // Past the point where the whole clip would have been written, had it not stopped.
+    ASSERT_TRUE(WaitUntilWritten(3000));
   }
   const double sounded = SoundingMilliseconds();
   EXPECT_GT(sounded, 100);

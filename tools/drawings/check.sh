@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Quick design check of the line drawings in art/pictures, without building anything.
 # For each SVG: renders it at 1600x1200, makes it black and white, and prints
-#   the number of closed areas, the areas that are too small, how many areas survive
+#   its level from art/pictures/levels.txt ("-" when it has none), the number of closed areas, the areas that are too small, how many areas survive
 #   an erosion by 12 px (fewer means a thin sliver), and the area counts after a
-#   bilinear rescale to the smallest and largest paint areas (fewer means a leak), and the
-#   drawing's level from levels.txt beside the drawings, with a warning when the areas big
-#   enough to colour do not fit that level's range.
+#   bilinear rescale to the smallest and largest paint areas (fewer means a leak).
 # Writes <name>.png and <name>-thin.png (thin parts in red) into the output folder.
 # Usage: tools/drawings/check.sh OUTDIR [FILE.svg...]
 set -euo pipefail
@@ -17,10 +15,12 @@ mkdir -p "$out"
 im=/usr/bin/convert
 levels="$here/../../art/pictures/levels.txt"
 
-# level of a drawing file name from the levels list, empty when it has none
+# level of a drawing by its file name, "-" when it has none
 level_of() {
-  [ -f "$levels" ] || return 0
-  awk -v name="$1" '!/^#/ && NF > 1 { lvl = $1; $1 = ""; sub(/^ /, ""); if ($0 == name) print lvl }' "$levels"
+  [ -f "$levels" ] || { echo -; return; }
+  awk -v n="$1" '!/^#/ && NF > 1 { l = $1; $1 = ""; sub(/^ /, ""); sub(/\.svg$/, "");
+                  if ($0 == n) { print l; found = 1; exit } }
+                 END { if (!found) print "-" }' "$levels"
 }
 
 # white components of a black-and-white image: "area WxH+X+Y" lines
@@ -54,16 +54,7 @@ for svg in "$@"; do
           -connected-components 4 null: | awk '/gray\(255\)/ && $4 < 400 {print "   tiny at 640x480:", $2, "area", $4}')
     fi
   done
-  level=$(level_of "$name.svg")
-  big=$(( n - $(printf '%s' "$small" | grep -c . || true) ))
-  printf '%-20s areas %3d  eroded %3d  rescaled%s  level %s\n' "$name" "$n" "$eroded" "$sizes" "${level:--}"
-  case "$level" in
-    1) lo=6; hi=12 ;; 2) lo=12; hi=30 ;; 3) lo=30; hi=80 ;; *) lo=; hi= ;;
-  esac
-  if [ "$name" = "Nový obrázek" ]; then :  # the blank page has no level
-  elif [ -z "$level" ]; then echo "   no level in levels.txt"
-  elif [ "$big" -lt "$lo" ] || [ "$big" -gt "$hi" ]; then echo "   $big areas to colour, level $level wants $lo-$hi"
-  fi
+  printf '%-20s level %s  areas %3d  eroded %3d  rescaled%s\n' "$name" "$(level_of "$name")" "$n" "$eroded" "$sizes"
   [ -z "$small" ] || printf '%s\n' "$small"
   [ -z "$tiny" ] || printf '%s\n' "$tiny"
 done

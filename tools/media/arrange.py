@@ -8,6 +8,7 @@ before the last verse, and a slowing ending on a held chord.
 """
 
 import random
+import unicodedata
 import zlib
 from dataclasses import dataclass, field
 from fractions import Fraction
@@ -255,8 +256,10 @@ class Arranger:
 
     def _lead_bar(self, score, sec, bar_start, bar, chord_bar):
         if sec.final:
-            # The tune's own last note (its keynote), held for the whole bar.
-            last = self.melody[-1][-1][1]
+            # The tune's own last note (its keynote), held for the whole bar; a closing
+            # rest does not count.
+            last = next(p for bar in reversed(self.melody) for _, p, _ in reversed(bar)
+                        if p is not None)
             score.note(LEAD, bar_start, last + 12 + self.tune.key + sec.transpose,
                        self.bar_beats, 80)
             return
@@ -369,7 +372,7 @@ class Arranger:
         midi = mido.MidiFile(type=1, ticks_per_beat=TPQ)
         num, unit = self.tune.meter
         conductor = [
-            (0, 0, mido.MetaMessage("track_name", name=self.tune.title)),
+            (0, 0, mido.MetaMessage("track_name", name=_ascii(self.tune.title))),
             (0, 0, mido.MetaMessage("copyright", text="Traditional melody, public domain; "
                                                       "arranged for Pinxel")),
             (0, 0, mido.MetaMessage("time_signature", numerator=num, denominator=unit)),
@@ -386,6 +389,11 @@ class Arranger:
             events = [(0, -1, mido.MetaMessage("track_name", name=names[ch]))]
             midi.tracks.append(_track(events + score.events[ch], end_tick))
         return midi
+
+
+def _ascii(text):
+    """MIDI text events have no agreed character set: keep the letters, drop the accents."""
+    return unicodedata.normalize("NFKD", text).encode("ascii", "ignore").decode()
 
 
 def _track(events, end_tick):

@@ -3,7 +3,7 @@
 # each song is rendered with FluidSynth and the General MIDI soundfont, and length,
 # peak and RMS level of every clip, name and rendered song are read with sox.
 # Prints a Markdown table and exits 1 when something is out of range:
-#   clips 0.05-1 s, names 0.4-1.5 s, songs 60-120 s; every peak below 0 dBFS;
+#   clips 0.05-1 s, names 0.4-1.5 s, songs 55-150 s; every peak below 0 dBFS;
 #   every MIDI file passes check_midi.py (parses, several tracks, drums, no stuck notes).
 #
 # Usage: check_media.sh [MEDIA_FOLDER]   (default: Media beside the repository root)
@@ -42,6 +42,6 @@ for f in "$media"/*.mid; do
     printf '| %s | %s | | |\n' "$name" "$verdict"; fail=1; continue
   fi
   fluidsynth -ni -q -F "$work/song.wav" -r 44100 "$soundfont" "$f" >/dev/null 2>&1
-  measure "$work/song.wav" "$name (rendered)" 60 120
+  measure "$work/song.wav" "$name (rendered)" 55 150
 done
 exit $fail

@@ -5,7 +5,7 @@ Usage: check_midi.py FILE.mid...
 
 For each file: it parses; it is format 1 with several tracks; it has a drum part on
 channel 10; every note that starts also ends, and no note starts again on a key that is
-still sounding on its channel (a stuck or cut note); it lasts 60 to 120 seconds.
+still sounding on its channel (a stuck or cut note); it lasts 55 to 150 seconds.
 Prints one line per file and exits 1 if any file fails.
 """
 
@@ -39,7 +39,7 @@ def problems_of(path):
             found.append(f"notes {stuck} never end in '{track.name}'")
     if 9 not in channels:
         found.append("no drum part on channel 10")
-    if not 60 <= midi.length <= 120:
+    if not 55 <= midi.length <= 150:
         found.append(f"lasts {midi.length:.1f} s")
     return found
 

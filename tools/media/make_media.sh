@@ -1,7 +1,8 @@
 #!/bin/sh
 # Regenerates every file of Media/: the three interface clips, the spoken colour names
 # and the songs. Deterministic: the same tools give the same bytes on every run.
-# Needs Debian's python3 with python3-mido, espeak-ng and sox.
+# Needs Debian's python3 with python3-mido, sox,
+# and festival with festival-czech and festvox-czech-dita for the colour names.
 #
 # Usage: tools/media/make_media.sh [OUTPUT_FOLDER]   (default: Media/ of the repository)
 # Afterwards, tools/media/check_media.sh measures the result.

@@ -3,9 +3,11 @@
 
 Usage: make_songs.py OUTPUT_FOLDER
 
-Each song gets as many verses as fit in about 1.5 minutes (never under one minute or
-over two). Everything is fixed in the code and seeded by the song's name, so every run
-writes the same bytes.
+Each song gets as many verses as fit in about 1.5 minutes (never under 65 s or over
+112 s, well inside the 55-150 s the media checks allow). Everything is fixed in the code
+and seeded by the song's name, so every run writes the same bytes. Each style's volume
+evens out the song's loudness: rendered with the General MIDI soundfont, every song
+comes out at about -38 dB RMS (check_media.sh prints the figures).
 """
 
 import sys
@@ -26,13 +28,13 @@ TRUMPET, TUBA, OBOE, CLARINET, FLUTE, RECORDER, PAN_FLUTE, OCARINA = \
 STYLES = {
     "twinkle_twinkle": Style(tempo=100, leads=[GLOCKENSPIEL, FLUTE, VIBRAPHONE],
                              chord_program=NYLON_GUITAR, chord_pattern="arp",
-                             voice_programs=(CELESTA, FLUTE), volume=1.0),
+                             voice_programs=(CELESTA, FLUTE), volume=1.047),
     "frere_jacques": Style(tempo=112, leads=[CLARINET, XYLOPHONE, FLUTE],
                            chord_program=ACCORDION, chord_pattern="oompah",
-                           bass_program=TUBA, voice_programs=(FLUTE, XYLOPHONE), volume=1.0),
+                           bass_program=TUBA, voice_programs=(FLUTE, XYLOPHONE), volume=1.03),
     "old_macdonald": Style(tempo=126, leads=[XYLOPHONE, HARMONICA, CLARINET],
                            chord_program=STEEL_GUITAR, chord_pattern="strum",
-                           voice_programs=(OCARINA, FLUTE), volume=1.0),
+                           voice_programs=(OCARINA, FLUTE), volume=1.05),
     "mary_lamb": Style(tempo=112, leads=[PIANO, RECORDER, MARIMBA],
                        chord_program=HARP, chord_pattern="arp",
                        bass_program=FINGERED_BASS, voice_programs=(VIBRAPHONE, FLUTE),
@@ -42,7 +44,7 @@ STYLES = {
                            voice_programs=(CLARINET, FLUTE), volume=1.0),
     "row_your_boat": Style(tempo=104, leads=[FLUTE, CLARINET, OCARINA],
                            chord_program=HARP, chord_pattern="arp",
-                           voice_programs=(CLARINET, GLOCKENSPIEL), volume=1.0),
+                           voice_programs=(CLARINET, GLOCKENSPIEL), volume=0.959),
     "alle_meine_entchen": Style(tempo=108, leads=[CLARINET, XYLOPHONE, ACCORDION],
                                 chord_program=ACCORDION, chord_pattern="oompah",
                                 bass_program=TUBA, voice_programs=(FLUTE, OBOE), volume=1.0),
@@ -52,6 +54,38 @@ STYLES = {
     "yankee_doodle": Style(tempo=124, leads=[FLUTE, XYLOPHONE, TRUMPET],
                            chord_program=ACCORDION, chord_pattern="oompah",
                            bass_program=TUBA, voice_programs=(CLARINET, FLUTE), volume=1.0),
+    # Czech children's songs.
+    "skakal_pes": Style(tempo=112, leads=[FLUTE, XYLOPHONE, CLARINET],
+                        chord_program=NYLON_GUITAR, chord_pattern="strum",
+                        voice_programs=(OCARINA, FLUTE), volume=1.011),
+    "pec_nam_spadla": Style(tempo=116, leads=[CLARINET, GLOCKENSPIEL, ACCORDION],
+                            chord_program=ACCORDION, chord_pattern="oompah",
+                            bass_program=TUBA, voice_programs=(FLUTE, OBOE), volume=1.0),
+    "kocka_leze_dirou": Style(tempo=104, leads=[MARIMBA, FLUTE, RECORDER],
+                              chord_program=HARP, chord_pattern="arp",
+                              voice_programs=(VIBRAPHONE, FLUTE), volume=0.968),
+    "prsi_prsi": Style(tempo=120, leads=[RECORDER, VIBRAPHONE, OBOE],
+                       chord_program=PIZZICATO, chord_pattern="oompah",
+                       voice_programs=(CLARINET, FLUTE), volume=0.943),
+    "bezi_liska": Style(tempo=124, leads=[XYLOPHONE, FLUTE, HARMONICA],
+                        chord_program=STEEL_GUITAR, chord_pattern="strum",
+                        voice_programs=(OCARINA, CLARINET), volume=1.0),
+    "travicka_zelena": Style(tempo=108, leads=[FLUTE, CELESTA, CLARINET],
+                             chord_program=HARP, chord_pattern="arp",
+                             voice_programs=(VIBRAPHONE, FLUTE), volume=1.019),
+    "holka_modrooka": Style(tempo=104, leads=[OBOE, GLOCKENSPIEL, FLUTE],
+                            chord_program=NYLON_GUITAR, chord_pattern="arp",
+                            bass_program=FINGERED_BASS, voice_programs=(CLARINET, FLUTE),
+                            volume=0.954),
+    "kdyby_byl_bavorov": Style(tempo=112, leads=[CLARINET, MARIMBA, PAN_FLUTE],
+                               chord_program=ACCORDION, chord_pattern="oompah",
+                               bass_program=TUBA, voice_programs=(FLUTE, OBOE), volume=1.053),
+    "ovcaci_ctveraci": Style(tempo=108, leads=[PAN_FLUTE, XYLOPHONE, FLUTE],
+                             chord_program=ACCORDION, chord_pattern="oompah",
+                             bass_program=TUBA, voice_programs=(CLARINET, FLUTE), volume=0.959),
+    "zajicek_ve_sve_jamce": Style(tempo=100, leads=[GLOCKENSPIEL, FLUTE, MARIMBA],
+                                  chord_program=PIZZICATO, chord_pattern="oompah",
+                                  voice_programs=(CLARINET, FLUTE), volume=0.986),
 }
 
 LONGEST_S = 112.0

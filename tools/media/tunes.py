@@ -1,5 +1,9 @@
 """Traditional children's tunes in the public domain, written out note by note.
 
+The first group are tunes known all over Europe; the second are Czech children's songs
+(folk tunes, each melody checked against a published transcription). Chords are our own
+plain harmonisation.
+
 Melodies are written in C (Old MacDonald in G) around middle C; `key` moves the whole
 song to the key it is played in. Meter is (beats per bar, beat unit) as in a time
 signature; 6/8 bars hold three quarter-note beats. `canon` lists the entry delays, in
@@ -130,4 +134,128 @@ TUNES = [
             C | F G | G | C |
             F | C | G7 | C |
             F | F | G7 | C |"""),
+
+    # --- Czech children's songs -------------------------------------------------------
+    Tune(
+        name="skakal_pes",
+        title="Skákal pes",
+        meter=(4, 4), key=2,
+        melody="""
+            G4 G4 E4:2 | G4 G4 E4:2 | G4 G4 A4 G4 | G4:2 F4:2 |
+            F4 F4 D4:2 | F4 F4 D4:2 | F4 F4 G4 F4 | F4:2 E4:2 |""",
+        chords="""
+            C | C | C | G7 |
+            G7 | G7 | G7 | G7 C |"""),
+    Tune(
+        name="pec_nam_spadla",
+        title="Pec nám spadla",
+        meter=(4, 4), key=0,
+        melody="""
+            G4 E4 E4 E4 | G4 E4 E4 E4 | G4 G4 A4 G4 | G4 F4 F4:2 |
+            F4 D4 D4 D4 | F4 D4 D4 D4 | F4 F4 G4 F4 | F4 E4 E4:2 |""",
+        chords="""
+            C | C | C | G7 |
+            G7 | G7 | G7 | C |"""),
+    Tune(
+        name="kocka_leze_dirou",
+        title="Kočka leze dírou",
+        meter=(2, 4), key=5,
+        melody="""
+            C4:0.5 D4:0.5 E4:0.5 F4:0.5 | G4 G4 | A4 A4 | G4:2 | A4 A4 | G4:2 |
+            F4:0.5 F4:0.5 F4:0.5 F4:0.5 | E4 E4 | D4 D4 | G4:2 |
+            F4:0.5 F4:0.5 F4:0.5 F4:0.5 | E4 E4 | D4 D4 | C4:2 |""",
+        chords="""
+            C | C | F | C | F | C |
+            G7 | C | G7 | C |
+            G7 | C | G7 | C |"""),
+    Tune(
+        name="prsi_prsi",
+        title="Prší, prší",
+        meter=(4, 4), key=-3,
+        melody="""
+            G4 G4 A4 G4 | G4 G4 A4 G4 | G4 G4 A4 G4 | G4 G4 A4 G4 |
+            F4 F4 F4 F4 | E4 E4 E4:2 | D4 D4 G4 G4 | C4 C4 C4:2 |""",
+        chords="""
+            C | C | C | C |
+            F | C | G7 | C |"""),
+    Tune(
+        name="bezi_liska",
+        title="Běží liška k Táboru",
+        meter=(4, 4), key=2,
+        melody="""
+            C4 E4 C4 E4 | G4:2 G4 G4 | C4 E4 C4 E4 | D4:2 D4 D4 |
+            C4 E4 G4 E4 | D4 D4 E4:2 | C4 E4 G4 E4 | D4 D4 C4:2 |""",
+        chords="""
+            C | C | C | G7 |
+            C | G7 C | C | G7 C |"""),
+    Tune(
+        name="travicka_zelena",
+        title="Travička zelená",
+        meter=(4, 4), key=5,
+        melody="""
+            E4 E4 F4:2 | G4 G4 E4:2 | F4 F4 D4 D4 | G4 G4 E4 E4 |
+            E4 E4 F4:2 | G4 G4 E4:2 | F4 F4 D4 D4 | C4 E4 C4:2 |
+            F4 F4 D4 D4 | G4 G4 E4 E4 | F4 F4 D4 D4 | G4 G4 E4 E4 |
+            E4 E4 F4:2 | G4 G4 E4:2 | F4 F4 D4 D4 | C4 E4 C4:2 |""",
+        chords="""
+            C F | C | G7 | C |
+            C F | C | G7 | C |
+            G7 | C | G7 | C |
+            C F | C | G7 | C |"""),
+    Tune(
+        name="holka_modrooka",
+        title="Holka modrooká",
+        meter=(4, 4), key=-2,
+        melody="""
+            G4:2 A4:2 | G4 G4 E4 G4 | F4 F4 D4 F4 | G4 G4 E4 F4 |
+            G4:2 A4:2 | G4 G4 E4 G4 | F4 F4 D4 F4 | E4:4 |
+            F4 F4 D4 F4 | G4 G4 E4 G4 | F4 F4 D4 F4 | G4 G4 E4 F4 |
+            G4:2 A4:2 | G4 G4 E4 G4 | F4 F4 D4 F4 | E4:4 |""",
+        chords="""
+            C F | C | G7 | C G7 |
+            C F | C | G7 | C |
+            G7 | C | G7 | C G7 |
+            C F | C | G7 | C |"""),
+    Tune(
+        name="kdyby_byl_bavorov",
+        title="Kdyby byl Bavorov",
+        meter=(4, 4), key=3,
+        melody="""
+            E4 E4 E4:2 | G4 A4 G4:2 | G4 F4 D4 F4 | E4:4 |
+            E4 E4 E4:2 | G4 A4 G4:2 | G4 F4 D4 F4 | E4:4 |
+            A4 A4 A4 A4 | A4 G4 G4:2 | G4:1.5 A4:0.5 G4 F4 | F4 E4 E4:2 |
+            E4 E4 E4:2 | G4 A4 G4:2 | G4 F4 D4 F4 | E4:4 |""",
+        chords="""
+            C | C | G7 | C |
+            C | C | G7 | C |
+            F | F C | G7 | G7 C |
+            C | C | G7 | C |"""),
+    # The rhythm follows the words (two quick syllables and a long one: "O-vča-ci").
+    Tune(
+        name="ovcaci_ctveraci",
+        title="Ovčáci, čtveráci",
+        meter=(2, 4), key=2,
+        melody="""
+            C4:0.5 E4:0.5 G4 | C4:0.5 E4:0.5 G4 |
+            E4:0.5 E4:0.5 D4:0.5 E4:0.5 | F4 D4 |
+            E4:0.5 E4:0.5 D4:0.5 E4:0.5 | F4 D4 | E4 D4 | C4:2 |""",
+        chords="""
+            C | C | C | G7 |
+            C | G7 | C G7 | C |"""),
+    # The Czech words to an old German folk tune ("Häschen in der Grube").
+    Tune(
+        name="zajicek_ve_sve_jamce",
+        title="Zajíček ve své jamce",
+        meter=(2, 4), key=0,
+        melody="""
+            C4:0.5 D4:0.5 E4:0.5 F4:0.5 | G4 G4 |
+            A4:0.5 F4:0.5 C5:0.5 A4:0.5 | G4 R | A4:0.5 F4:0.5 C5:0.5 A4:0.5 | G4 R |
+            G4:0.5 F4:0.5 F4:0.5 F4:0.5 | F4:0.5 E4:0.5 E4 |
+            E4:0.5 D4:0.5 E4:0.5 D4:0.5 | C4:0.5 E4:0.5 G4 |
+            G4:0.5 G4:0.5 C5 | G4:0.5 G4:0.5 C5 | G4 G4 | C4 R |""",
+        chords="""
+            C | C | F | C | F | C |
+            G7 | G7 C |
+            G7 | C |
+            C | C | G7 | C |"""),
 ]

@@ -3,6 +3,7 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureHeader.h"
+#include "pictures/RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -20,14 +21,14 @@ QImage ReadToolImage(const QString& path) {
   QImage image;
   if (path.endsWith(QLatin1String(".pinx"), Qt::CaseInsensitive) ||
       path.endsWith(QLatin1String(".pinxv"), Qt::CaseInsensitive)) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-      Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    QFile file;
+    QString reason;
+    if (OpenRegularFile(file, path, reason) != OpenedFile::Regular)
+      Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
     PictureHeader header;
     QByteArray stream;
     if (path.endsWith(QLatin1String(".pinxv"), Qt::CaseInsensitive)) {
-      stream = file.readAll();
-      LoadColouringState(image, header, stream);
+      LoadColouringStateFile(file, image, header, stream);
     } else {
       LoadPictureFile(file, image, header, stream);
     }

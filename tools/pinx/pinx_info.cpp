@@ -1,10 +1,12 @@
 #include "pictures/BlockStream.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
+#include "pictures/RegularFile.h"
 #include "tools/pinx/Commands.h"
 #include "tools/pinx/PackOptions.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -13,6 +15,24 @@ const char* const kUsage =
     "usage: pinx info FILE...\n"
     "  Prints each file's header fields; for a picture file also its block count and\n"
     "  whether the block stream ends cleanly; for either kind the bitmap it holds.\n";
+
+// The BMP's headers are all that is described: only they are kept, the rest is counted.
+constexpr qint64 kKeptBytes = 64 * 1024;
+
+class CountingSink final : public ByteSink {
+ public:
+  explicit CountingSink(QByteArray& kept) : kept_(kept) {}
+  qint64 Write(const char* data, qint64 size) override {
+    if (kept_.size() < kKeptBytes) kept_.append(data, std::min(size, kKeptBytes - kept_.size()));
+    total_ += size;
+    return size;
+  }
+  qint64 Total() const { return total_; }
+
+ private:
+  QByteArray& kept_;
+  qint64 total_ = 0;
+};
 
 void Print(const QString& text) { std::printf("%s\n", text.toLocal8Bit().constData()); }
 
@@ -28,9 +48,10 @@ QString Describe(const QByteArray& bmp) {
 
 // Prints what one file holds; throws when it cannot be read at all.
 void Inspect(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+  QFile file;
+  QString reason;
+  if (OpenRegularFile(file, path, reason) != OpenedFile::Regular)
+    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason).toStdString());
   const QByteArray headerBytes = file.read(PictureHeader::Size);
   Print(path);
   Print(QStringLiteral("  size: %1 bytes").arg(file.size()));
@@ -48,22 +69,22 @@ void Inspect(const QString& path) {
   Print(QStringLiteral("  PictureKind: %1 (low byte %2)").arg(header.PictureKind).arg(header.PictureKind & 0xff));
 
   if (path.endsWith(QLatin1String(".pinxv"), Qt::CaseInsensitive)) {
-    QByteArray bmp = file.readAll();
+    QByteArray bmp = file.read(kKeptBytes);
     if (bmp.size() >= 2) bmp[0] = 'B', bmp[1] = 'M';
-    Print(QStringLiteral("  colouring-state file: %1 BMP bytes").arg(bmp.size()));
+    Print(QStringLiteral("  colouring-state file: %1 BMP bytes").arg(file.size() - PictureHeader::Size));
     Print(QStringLiteral("  bitmap: %1").arg(Describe(bmp)));
     return;
   }
   int blocks = 0;
   QByteArray decompressed;
   DeviceSource source(file);
-  ByteArraySink sink(decompressed, qint64(MaxBmpPixels) * 4 + (1 << 20));
+  CountingSink sink(decompressed);
   const bool clean = DecompressBlockStream(source, sink, PictureBlockSize, {}, 0,
                                            [&blocks](int32_t, int32_t, int32_t) { ++blocks; });
   Print(QStringLiteral("  blocks: %1").arg(blocks));
   Print(QStringLiteral("  stream: %1, %2 bytes decompressed")
             .arg(clean ? QStringLiteral("complete") : QStringLiteral("damaged after the last good block"))
-            .arg(decompressed.size()));
+            .arg(sink.Total()));
   Print(QStringLiteral("  bitmap: %1").arg(Describe(decompressed)));
 }
 }  // namespace

@@ -1,7 +1,8 @@
+#include "import/PictureImport.h"
+#include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureHeader.h"
 #include "tools/pinx/Commands.h"
-#include "tools/pinx/PackBlocks.h"
 #include "tools/pinx/PackImage.h"
 #include "tools/pinx/PackLineCheck.h"
 #include "tools/pinx/PackOptions.h"
@@ -12,14 +13,21 @@
 
 namespace {
 const char* const kUsage =
-    "usage: pinx pack IN OUT.pinx [--kind K] [--edition E] [--threshold T] [--keep-colours] [--size WxH]\n"
-    "  IN is a PNG, JPEG, BMP or SVG line drawing. Pixels darker than T (luminance 0..255,\n"
-    "  default 128) become the border black (0,0,0); all others become white, or keep their\n"
-    "  own colour with --keep-colours. An SVG is drawn at --size, else at its own width and\n"
-    "  height, else at 1600x1200. The picture is stored as a 24-bit BMP in NRV2E blocks of\n"
-    "  4096 bytes after a header with PictureKind K (default 0; 3 is the new-picture page)\n"
-    "  and Edition E (default 7). Warnings go to stderr when lines would break or vanish\n"
-    "  after bilinear rescaling to paint areas from 640x480 to 3840x2160.\n";
+    "usage: pinx pack IN OUT.pinx [--kind K] [--edition E] [--size WxH]\n"
+    "       pinx pack IN OUT.pinx --raw [--threshold T] [--keep-colours] [--kind K] [--edition E] [--size WxH]\n"
+    "  IN is a PNG, JPEG, BMP, GIF, WebP or SVG image. It is cleaned into a colouring page:\n"
+    "  the ink is found against the paper (grey or shaded paper, anti-aliasing and JPEG noise\n"
+    "  allowed), specks are dropped, small gaps in lines closed, thin lines thickened, the\n"
+    "  margins trimmed and the drawing fitted into 1600x1200, centred on white; a colour\n"
+    "  picture keeps its dark outlines. A picture without lines is an error, except for the\n"
+    "  new-picture page (K 3), which may be blank. With --raw the image is only thresholded:\n"
+    "  pixels darker than T (luminance 0..255, default 128) become the border black (0,0,0),\n"
+    "  all others white, or keep their own colour with --keep-colours. An SVG is drawn at\n"
+    "  --size, else (--raw) at its own width and height or 1600x1200, else at up to 3200x2400.\n"
+    "  The picture is stored as a 24-bit BMP in NRV2E blocks of 4096 bytes after a header\n"
+    "  with PictureKind K (default 0; 3 is the new-picture page) and Edition E (default 7).\n"
+    "  Warnings go to stderr when lines would break or vanish after bilinear rescaling to\n"
+    "  paint areas from 640x480 to 3840x2160.\n";
 
 QSize ParseSize(const QString& text) {
   const QStringList parts = text.split(u'x');
@@ -42,13 +50,16 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 int RunPack(const QStringList& args) {
   const CommandLine line =
-      ParseCommandLine(args, {"--kind", "--edition", "--threshold", "--size"}, {"--keep-colours"});
+      ParseCommandLine(args, {"--kind", "--edition", "--threshold", "--size"}, {"--keep-colours", "--raw"});
   if (!line.error.isEmpty()) return UsageError(kUsage, line.error);
   if (line.positional.size() != 2) return UsageError(kUsage);
   const auto kind = IntegerOption(line, "--kind", 0, 0, 0xffffffffLL);
   const auto edition = IntegerOption(line, "--edition", EditionNumber, 0, 0xffffffffLL);
   const auto threshold = IntegerOption(line, "--threshold", 128, 0, 256);
   if (!kind || !edition || !threshold) return UsageError(kUsage, "--kind, --edition or --threshold out of range");
+  const bool raw = line.options.contains("--raw");
+  if (!raw && (line.options.contains("--threshold") || line.options.contains("--keep-colours")))
+    return UsageError(kUsage, "--threshold and --keep-colours go with --raw");
   QSize size;
   if (line.options.contains("--size")) {
     size = ParseSize(line.options.value("--size"));
@@ -57,7 +68,15 @@ int RunPack(const QStringList& args) {
   const QString& input = line.positional[0];
   const QString& output = line.positional[1];
   try {
-    const QImage art = MakeLineArt(LoadLineDrawing(input, size), int(*threshold), line.options.contains("--keep-colours"));
+    QImage art;
+    if (raw) {
+      art = MakeLineArt(LoadLineDrawing(input, size), int(*threshold), line.options.contains("--keep-colours"));
+    } else {
+      const bool svgAtSize = size.isValid() && input.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+      CleanOptions options;
+      options.requireLines = (*kind & 0xff) != 3;
+      art = CleanLinePage(svgAtSize ? LoadLineDrawing(input, size) : ReadPictureSource(input), options).image;
+    }
     if (art.width() > MaxBmpDimension || art.height() > MaxBmpDimension ||
         qint64(art.width()) * art.height() > MaxBmpPixels)
       throw std::runtime_error(QStringLiteral("The drawing \"%1\" is too large.").arg(input).toStdString());

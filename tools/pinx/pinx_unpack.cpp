@@ -1,5 +1,6 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
+#include "pictures/RegularFile.h"
 #include "tools/pinx/Commands.h"
 #include "tools/pinx/PackOptions.h"
 
@@ -25,11 +26,12 @@ bool IsColouringStateFile(const QString& path) { return path.endsWith(QLatin1Str
 
 // Reads the file named, exactly as the program reads that kind of file.
 void Load(const QString& path, QImage& bitmap, PictureHeader& header, QByteArray& loadStream) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+  QFile file;
+  QString reason;
+  if (OpenRegularFile(file, path, reason) != OpenedFile::Regular)
+    Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
   if (IsColouringStateFile(path)) {
-    loadStream = file.readAll();
-    LoadColouringState(bitmap, header, loadStream);
+    LoadColouringStateFile(file, bitmap, header, loadStream);
   } else {
     LoadPictureFile(file, bitmap, header, loadStream);
   }

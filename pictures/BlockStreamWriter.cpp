@@ -1,4 +1,4 @@
-#include "tools/pinx/PackBlocks.h"
+#include "pictures/BlockStreamWriter.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,0 +1,13 @@
+#include "app/ScreenCover.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+CoverMode CoverModeFor(QStringView platformName) {
+  return platformName.startsWith(u"wayland") ? CoverMode::FullScreen : CoverMode::Maximised;
+}
+
+void ShowCoveringScreen(QWidget& window) {
+  if (CoverModeFor(QGuiApplication::platformName()) == CoverMode::FullScreen) window.showFullScreen();
+  else window.showMaximized();
+}

@@ -1,0 +1,64 @@
+// Importing a 4000x3000 JPEG of a spoilt line drawing (a phone photo or a 300 dpi scan of
+// an A4 page): decoding, cleaning and fitting into the 1600x1200 page, each alone and
+// together, and writing the picture file after it.
+#include "import/PictureImport.h"
+#include "tests/import/DegradedPage.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+struct Fixture {
+  QTemporaryDir folder;
+  QString jpeg;
+  QImage decoded;
+  QImage page;
+  Fixture() {
+    Spoiling spoiling;
+    spoiling.blur = 1.2;
+    spoiling.jpegQuality = 0;  // saved once, below, at the quality of a download
+    jpeg = folder.filePath("kresba.jpg");
+    SpoiltDrawing(QSize(4000, 3000), spoiling).save(jpeg, "JPG", 60);
+    decoded = ReadPictureSource(jpeg);
+    page = CleanLinePage(decoded).image;
+  }
+};
+
+Fixture& Data() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_ImportDecode(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ReadPictureSource(Data().jpeg));
+}
+
+void BM_ImportClean(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CleanLinePage(Data().decoded));
+}
+
+// The figure that counts: from the file to the cleaned 1600x1200 page.
+void BM_ImportDecodeCleanFit(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CleanLinePage(ReadPictureSource(Data().jpeg)));
+}
+
+void BM_ImportWritePicture(benchmark::State& state) {
+  QTemporaryDir data;
+  for (auto _ : state) benchmark::DoNotOptimize(WritePictureIntoFolder(Data().page, data.path(), "kresba"));
+}
+
+BENCHMARK(BM_ImportDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportClean)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportDecodeCleanFit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportWritePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Data();  // the fixture is made before any timing
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

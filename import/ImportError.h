@@ -1,0 +1,23 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+// Why a picture could not be made from an image. The message is Czech and meant for the
+// family, ready for an error box.
+enum class ImportProblem {
+  Unreadable,   // the file cannot be opened
+  NotAnImage,   // no image format recognises it
+  Empty,        // a file of zero bytes, or an image of no pixels
+  TooLarge,     // more pixels than an import allows; found before decoding them
+  NoLines,      // nothing on it looks like a line
+  CannotWrite,  // the picture file could not be written (nothing is left behind then)
+};
+
+class ImportError : public std::runtime_error {
+ public:
+  ImportError(ImportProblem problem, const std::string& message) : std::runtime_error(message), problem_(problem) {}
+  ImportProblem problem() const { return problem_; }
+
+ private:
+  ImportProblem problem_;
+};
