@@ -76,9 +76,9 @@ QImage Load(const QString& path, PictureHeader& header) {
 }
 }  // namespace
 
-TEST(BundledPictures, AtLeastSixteenDrawingsAndTheNewPicturePage) {
+TEST(BundledPictures, AtLeastFortyFiveDrawingsAndTheNewPicturePage) {
   const QStringList files = BundledPictures();
-  ASSERT_GE(files.size(), 17) << "bundled pictures in " << PINXEL_BUNDLED_DIR;
+  ASSERT_GE(files.size(), 46) << "bundled pictures in " << PINXEL_BUNDLED_DIR;
   bool newPage = false;
   for (const QString& file : files) newPage |= QFileInfo(file).completeBaseName() == kNewPicturePage;
   EXPECT_TRUE(newPage);
