@@ -3,6 +3,7 @@
 
 #include "app/PaintBox.h"
 #include "app/SettingsStore.h"
+#include "app/Version.h"
 #include "controls/ImageButton.h"
 #include "output/JpegWriter.h"
 #include "output/Mail.h"
@@ -14,10 +15,6 @@
 #include <QStandardPaths>
 
 #include <stdexcept>
-
-#ifndef PINXEL_WEB_ADDRESS
-#define PINXEL_WEB_ADDRESS "www.pinxel.cz"
-#endif
 
 void TMainFrm::RequireShownPicture() const {
   if (WorkBitmap.isNull()) throw std::runtime_error("Není zobrazen žádný obrázek.");

@@ -15,10 +15,6 @@
 #include <QScreen>
 #include <QUrl>
 
-#ifndef PINXEL_WEB_ADDRESS
-#define PINXEL_WEB_ADDRESS "www.pinxel.cz"
-#endif
-
 QString TPinxAboutDlg::WebAddress() { return QStringLiteral(PINXEL_WEB_ADDRESS); }
 
 QString TPinxAboutDlg::LinkText() {

@@ -1,7 +1,7 @@
 #pragma once
-#include <QString>
+#include "app/ProgramInfo.h"
 
-constexpr double ProgramVersion = 3.01;
+#include <QString>
 
 // The version in its shortest decimal form with the user's decimal separator ("3,01").
 QString ProgramVersionText();

@@ -3,7 +3,8 @@
 // (SDL, SDL_mixer, FluidSynth, ALSA and all of theirs) live in a module that the program
 // loads when it first makes a sound, after the first picture is on screen, so that none
 // of them is loaded on the way there. These interfaces are all the windows see of it.
-#include "sound/ButtonSounds.h"
+#include "controls/SoundType.h"
+#include "sound/SoundHandler.h"
 
 #include <QString>
 #include <QStringList>

@@ -57,8 +57,8 @@ TEST(IniText, WritingChangesOnlyTheLineItWrites) {
        "; parent's note\n[MAIN]\n# keep\nunknown = x\nMIDIPort=0\nnotisk=1\n\n[Other]\nMIDIPort=9\n",
        "; parent's note\n[MAIN]\n# keep\nunknown = x\nMIDIPort=2\nnotisk=1\n\n[Other]\nMIDIPort=9\n"},
       {"Latin-2 and UTF-8 bytes around the line",
-       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8erven\xe1\nMIDIPort=1\n; \xc5\xbelut\xc3\xbd\n",
-       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8erven\xe1\nMIDIPort=2\n; \xc5\xbelut\xc3\xbd\n"},
+       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8" "erven\xe1\nMIDIPort=1\n; \xc5\xbelut\xc3\xbd\n",
+       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8" "erven\xe1\nMIDIPort=2\n; \xc5\xbelut\xc3\xbd\n"},
       {"CRLF line ends, a byte-order mark, no final line end",
        "\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\nMIDIPort=5", "\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\nMIDIPort=2"},
       {"mixed line ends stay mixed", "[MAIN]\nMIDIPort=5\r\nnotisk=0\n", "[MAIN]\nMIDIPort=2\r\nnotisk=0\n"},
@@ -123,7 +123,7 @@ TEST_F(Store, WritesAtOnceKeepingTheRestOfTheFile) {
 }
 
 TEST_F(Store, WritingKeepsEveryOtherByteOfTheFile) {
-  const QByteArray before = "; Nastaven\xed programu\r\n[MAIN]\r\nnotisk=0\r\njazyk=\xe8e\xb9tina\r\n[Jin\xe9]\r\nx=1";
+  const QByteArray before = "; Nastaven\xed programu\r\n[MAIN]\r\nnotisk=0\r\njazyk=\xe8" "e\xb9tina\r\n[Jin\xe9]\r\nx=1";
   WriteFile(before);
   SettingsStore store(path);
   store.WriteBool("MAIN", "notisk", true);

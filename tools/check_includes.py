@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Checks that every #include "folder/File.h" in a target's files names a header of that
+target itself or of a target it links directly, so that the boundaries drawn in CMake are the
+ones the code keeps.
+
+    tools/check_includes.py BUILD_DIR
+
+BUILD_DIR is a configured build folder; its target-map.txt (written by cmake/TargetMap.cmake)
+lists each target's files and direct links. A header belongs to the targets listing it, else
+to the targets compiling the .cpp of the same name beside it, else to those compiling its
+folder. Prints one line per include of a target not linked; exit status 1 if there is one."""
+
+import os
+import re
+import sys
+from collections import defaultdict
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+/[^"]+)"', re.M)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    links = {}
+    owners = defaultdict(set)  # file relative to ROOT -> targets listing it
+    with open(os.path.join(sys.argv[1], "target-map.txt"), encoding="utf-8") as f:
+        for line in f:
+            kind, target, *rest = line.split(" ", 2)
+            rest = rest[0].split() if rest else []
+            if kind == "target":
+                links[target] = set(rest)
+            elif rest and rest[0].startswith(ROOT + os.sep):
+                owners[os.path.relpath(rest[0], ROOT)].add(target)
+    in_folder = defaultdict(set)
+    for path, targets in owners.items():
+        in_folder[os.path.dirname(path)] |= targets
+
+    def owner(path):
+        stem = os.path.splitext(path)[0]
+        return owners.get(path) or owners.get(stem + ".cpp") or in_folder.get(os.path.dirname(path), set())
+
+    problems = 0
+    for path in sorted(owners):
+        if not os.path.isfile(os.path.join(ROOT, path)):
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+            included = INCLUDE.findall(f.read())
+        for header in included:
+            wanted = owner(header)
+            for target in sorted(owners[path]):
+                # No owner: a folder this build does not compile (the fuzz targets, say).
+                if wanted and target not in wanted and not links[target] & wanted:
+                    print(f'{path}: {target} includes "{header}" of {" or ".join(sorted(wanted))}, not linked')
+                    problems += 1
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
