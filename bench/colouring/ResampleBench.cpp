@@ -34,9 +34,8 @@ void BM_ResampleBilinearInto(benchmark::State& state) {
   SizeLabel(state);
 }
 
-// A fresh result image each time, as the program rescales. At 3840 x 2160 the result
-// (33 MB) is above what the allocator keeps for reuse, so every run also pays for the
-// kernel handing out new zeroed pages.
+// A fresh result image each time, as the program rescales (after the first runs the
+// allocator hands back the same memory, so this differs little from the case above).
 void BM_ResampleBilinear(benchmark::State& state) {
   for (auto _ : state) {
     QImage result = ResampleBilinear(Source(), int(state.range(0)), int(state.range(1)));

@@ -33,9 +33,8 @@ int RunScale(const QStringList& args) {
 
   try {
     const QImage input = ReadToolImage(line.positional[0]);
-    // The first run makes the result; repeats rescale into it again. A fresh image each
-    // time would time the kernel handing out and zeroing new pages (tens of megabytes at
-    // 3840 x 2160), not the rescale.
+    // The first run makes the result; repeats rescale into it again, as the benchmark
+    // does, so only the first pays for new pages and a cold cache, and is told apart.
     QElapsedTimer timer;
     timer.start();
     QImage result = ResampleBilinear(input, width, height);
