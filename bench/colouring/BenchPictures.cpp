@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -54,6 +55,41 @@ QImage LineDrawing(int width, int height) {
 QImage ScaledLineDrawing(int width, int height, QPoint& start) {
   start = QPoint(width / 10, height / 10);  // the sky
   return ResampleBilinear(LineDrawing(1600, 1200), width, height);
+}
+
+QImage ManyIslands(int width, int height, QPoint& start) {
+  QImage image(1600, 1200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::black, 6));
+    painter.setBrush(Qt::NoBrush);
+    // A 12 x 9 grid of cells, one ring of random size and place in each, none touching
+    // another or the cell's edge, so the background between them is one area.
+    std::mt19937 random(5);
+    for (int row = 0; row < 9; ++row)
+      for (int column = 0; column < 12; ++column) {
+        const double radius = 18 + random() % 32;
+        const double slack = 133 / 2.0 - radius - 8;
+        const double x = column * 133.3 + 66 + (int(random() % 201) - 100) / 100.0 * slack;
+        const double y = row * 133.3 + 66 + (int(random() % 201) - 100) / 100.0 * slack;
+        if (row % 3 == column % 4) {
+          // Now and then a star instead of a circle.
+          QPolygonF star;
+          for (int point = 0; point < 10; ++point) {
+            const double angle = point * 3.14159265 / 5;
+            const double r = point % 2 ? radius * 0.45 : radius;
+            star << QPointF(x + r * std::sin(angle), y - r * std::cos(angle));
+          }
+          painter.drawPolygon(star);
+        } else {
+          painter.drawEllipse(QPointF(x, y), radius, radius * 0.8);
+        }
+      }
+  }
+  start = QPoint(2, 2);
+  return ResampleBilinear(image, width, height);
 }
 
 QImage Maze(int width, int height, QPoint& start) {

@@ -23,7 +23,8 @@ void SizeLabel(benchmark::State& state) {
   state.SetLabel("1600x1200 -> " + std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
 }
 
-// Into a target that already exists, like cv::resize into an allocated cv::Mat.
+// Into a target that already exists, like cv::resize into an allocated cv::Mat. This is
+// what `pinx scale --repeat` times after its first run, and bench_cv_scale for OpenCV.
 void BM_ResampleBilinearInto(benchmark::State& state) {
   QImage target(int(state.range(0)), int(state.range(1)), QImage::Format_RGB32);
   for (auto _ : state) {
@@ -33,7 +34,8 @@ void BM_ResampleBilinearInto(benchmark::State& state) {
   SizeLabel(state);
 }
 
-// A fresh result image each time, as the program rescales.
+// A fresh result image each time, as the program rescales (after the first runs the
+// allocator hands back the same memory, so this differs little from the case above).
 void BM_ResampleBilinear(benchmark::State& state) {
   for (auto _ : state) {
     QImage result = ResampleBilinear(Source(), int(state.range(0)), int(state.range(1)));

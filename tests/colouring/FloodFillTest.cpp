@@ -3,6 +3,7 @@
 #include "PixelArt.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <queue>
 #include <random>
 
@@ -210,6 +211,39 @@ TEST(FloodFill, MatchesTheDefinitionOnRandomImages) {
     ASSERT_TRUE(changed.has_value());
     ASSERT_EQ(image, expected) << "round " << round;
     ASSERT_EQ(*changed, expectedChanged) << "round " << round;
+  }
+}
+
+// A background around a hundred rings (a sky full of stars): the fill goes round every
+// ring, into the gaps between neighbouring ones, and never inside; every pixel must match
+// the walk above.
+TEST(FloodFill, GoesRoundManyIslandsLikeTheDefinition) {
+  std::mt19937 random(9);
+  const int columns = 12, rows = 9, cell = 23;
+  QImage image(columns * cell + 3, rows * cell + 2, QImage::Format_RGB32);
+  image.fill(qRgb(255, 255, 255));
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      // Rings of varied size, some touching their cell's edge so that neighbours share a
+      // wall and leave pockets of background between them.
+      const double outer = 4 + random() % 8, inner = outer - 1.5 - random() % 2;
+      const double cx = column * cell + 11 + int(random() % 3) - 1, cy = row * cell + 11 + int(random() % 3) - 1;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const double d = std::hypot(x - cx, (y - cy) * 1.3);
+          if (d <= outer && d >= inner) image.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+  for (const QPoint start : {QPoint(0, 0), QPoint(image.width() - 1, image.height() / 2)}) {
+    QImage work = image;
+    QRect expectedChanged;
+    const QImage expected = ReferenceFill(work, start, kRed, expectedChanged);
+    const auto changed = FloodFillBorder(work, start, kRed);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(work, expected);
+    EXPECT_EQ(*changed, expectedChanged);
+    // The middle of a ring stays as it was.
+    EXPECT_EQ(work.pixel(11 + 0 * cell, 11), image.pixel(11, 11));
   }
 }
 

@@ -151,4 +151,45 @@ TEST(Resample, IntoAnExistingTarget) {
   EXPECT_EQ(target, ResampleBilinear(source, 85, 63));
 }
 
+// Fixed outputs of the resampler: any change of its arithmetic (or of a kernel variant it
+// picks on this processor) shows here, byte for byte.
+uint64_t Fnv1a(const QImage& image) {
+  uint64_t hash = 14695981039346656037ull;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* line = image.constScanLine(y);
+    for (int i = 0; i < image.width() * 4; ++i) hash = (hash ^ line[i]) * 1099511628211ull;
+  }
+  return hash;
+}
+
+TEST(Resample, OutputsStayByteForByteTheSame) {
+  struct Case {
+    int sourceWidth, sourceHeight, width, height;
+    uint64_t hash;
+  };
+  const Case cases[] = {
+      {160, 120, 192, 108, 0x28ec22a268fbc89bull},
+      {160, 120, 384, 216, 0xa79135bf5f9d4291ull},
+      {160, 120, 75, 55, 0x45807eea13cd66bcull},
+      {1600, 1200, 1920, 1080, 0x396acb911c8f8ed2ull},
+      {1, 7, 5, 9, 0xa799e725e89a9092ull},
+      {203, 151, 203, 151, 0x6d0bc48a2120506eull},
+      {203, 151, 1, 1, 0x9ac8af267a3ee187ull},
+      {7, 300, 300, 7, 0xab62644a2df14a85ull},
+      {33, 17, 1031, 5, 0x01f1eed04c125d13ull},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 random(11);
+    QImage source(c.sourceWidth, c.sourceHeight, QImage::Format_RGB32);
+    for (int y = 0; y < c.sourceHeight; ++y)
+      for (int x = 0; x < c.sourceWidth; ++x) {
+        const uint32_t bits = uint32_t(random());
+        source.setPixel(x, y, 0xff000000u | (bits & 0xffffffu));
+      }
+    const QImage result = ResampleBilinear(source, c.width, c.height);
+    EXPECT_EQ(Fnv1a(result), c.hash) << c.sourceWidth << "x" << c.sourceHeight << " -> " << c.width << "x"
+                                     << c.height << " = 0x" << std::hex << Fnv1a(result);
+  }
+}
+
 }  // namespace

@@ -12,7 +12,9 @@ const char* const kUsage =
     "usage: pinx scale IN OUT W H [--repeat N]\n"
     "  Resamples IN (an image, .pinx or .pinxv) bilinearly to exactly W x H pixels, as the\n"
     "  program fits a picture to its paint area, and writes OUT (.png, .jpg or .bmp). With\n"
-    "  --repeat N the rescale runs N times and the last line is median_ms=<number>.\n";
+    "  --repeat N the rescale runs N times, the first into a new image and the others into\n"
+    "  that one again; first_ms=<number> gives the first and the last line is\n"
+    "  median_ms=<number>, the median of the others (of the first alone when N is 1).\n";
 
 // Far beyond any screen; keeps a typing slip from asking for gigabytes.
 constexpr int kMaxSide = 16384;
@@ -31,17 +33,25 @@ int RunScale(const QStringList& args) {
 
   try {
     const QImage input = ReadToolImage(line.positional[0]);
-    QImage result;
+    // The first run makes the result; repeats rescale into it again, as the benchmark
+    // does, so only the first pays for new pages and a cold cache, and is told apart.
+    QElapsedTimer timer;
+    timer.start();
+    QImage result = ResampleBilinear(input, width, height);
+    const double firstMs = double(timer.nsecsElapsed()) / 1e6;
     std::vector<double> times;
-    for (qint64 run = 0; run < *repeat; ++run) {
-      QElapsedTimer timer;
+    for (qint64 run = 1; run < *repeat; ++run) {
       timer.start();
-      result = ResampleBilinear(input, width, height);
+      ResampleBilinearInto(input, result);
       times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    if (times.empty()) times.push_back(firstMs);
     WriteToolImage(result, line.positional[1]);
     std::printf("%dx%d -> %dx%d\n", input.width(), input.height(), result.width(), result.height());
-    if (line.options.contains("--repeat")) std::printf("median_ms=%.3f\n", MedianMs(times));
+    if (line.options.contains("--repeat")) {
+      std::printf("first_ms=%.3f\n", firstMs);
+      std::printf("median_ms=%.3f\n", MedianMs(times));
+    }
   } catch (const std::exception& error) {
     return CommandError(QString::fromStdString(error.what()));
   }
