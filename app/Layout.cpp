@@ -1,6 +1,10 @@
 #include "app/Layout.h"
 
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -19,6 +23,44 @@ QRect ScaleControl(const DesignBounds& bounds, QSize designClient, QSize client)
   const int width = client.width() - left - int(std::floor(bounds.rightMargin * sx));
   const int height = client.height() - top - int(std::floor(bounds.bottomMargin * sy));
   return {left, top, width, height};
+}
+
+QRect LaidOutRect(const ControlDesign& control, QSize client) {
+  switch (control.sizing) {
+    case Sizing::Scaled: return ScaleControl(CaptureDesignBounds(control.design, DesignClientSize), DesignClientSize, client);
+    case Sizing::FillsClient: return QRect(QPoint(0, 0), client);
+    case Sizing::Fixed: break;
+  }
+  return control.design;
+}
+
+QRect LaidOutClientRect(const ControlDesign& control, QSize client) {
+  const QRect rect = LaidOutRect(control, client);
+  if (control.parent == ControlParent::Window) return rect;
+  return rect.translated(LaidOutRect(WindowControls[ControlIndex("Panel1")], client).topLeft());
+}
+
+QByteArray LayoutJson(QSize client) {
+  QJsonArray controls;
+  for (const ControlDesign& control : WindowControls) {
+    const QRect r = LaidOutClientRect(control, client);
+    controls.append(QJsonObject{
+        {QStringLiteral("name"), QLatin1String(control.name)},
+        {QStringLiteral("parent"), control.parent == ControlParent::Window ? QStringLiteral("window") : QStringLiteral("Panel1")},
+        {QStringLiteral("rect"), QJsonArray{r.x(), r.y(), r.width(), r.height()}},
+    });
+  }
+  return QJsonDocument(controls).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QSize> ParseClientSize(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  const int width = match.captured(1).toInt();
+  const int height = match.captured(2).toInt();
+  if (width < 1 || height < 1 || width > 32767 || height > 32767) return std::nullopt;
+  return QSize(width, height);
 }
 
 int FitLabelFontSize(const QFont& face, int labelHeight) {

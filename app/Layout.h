@@ -1,6 +1,12 @@
 #pragma once
+#include "design/WindowDesign.h"
+
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <optional>
 
 class QFont;
 class QLabel;
@@ -8,10 +14,6 @@ class QLabel;
 // The window is designed for a 901 x 689 client area and stretched to whatever the screen
 // gives: each control keeps its design position and its distances to the right and bottom
 // edges, scaled separately in each direction and always rounded down.
-
-constexpr QSize DesignClientSize{901, 689};
-// The paint area's place in the design.
-constexpr QRect PaintAreaDesign{76, 65, 748, 554};
 
 struct DesignBounds {
   int left = 0;
@@ -25,6 +27,20 @@ DesignBounds CaptureDesignBounds(const QRect& geometry, QSize designClient);
 
 // The control's place at the client size; the width and height absorb the rounding.
 QRect ScaleControl(const DesignBounds& bounds, QSize designClient, QSize client);
+
+// A control's place in its parent at the client size: stretched by the rule above, the
+// whole client area, or its design place.
+QRect LaidOutRect(const ControlDesign& control, QSize client);
+// The same in the client area's coordinates (the panel's buttons moved by the panel).
+QRect LaidOutClientRect(const ControlDesign& control, QSize client);
+
+// Every control's laid-out place at the client size, bottom to top, as JSON:
+// [{"name": "Image1", "parent": "window", "rect": [x, y, width, height]}, ...], the rect
+// in client-area coordinates. For tools that drive the real window from outside.
+QByteArray LayoutJson(QSize client);
+
+// "1280x1024" as a client size; nothing for text that is not two sizes of 1..32767.
+std::optional<QSize> ParseClientSize(const QString& text);
 
 constexpr int MinLabelFontSize = 6;
 constexpr int MaxLabelFontSize = 100;

@@ -13,9 +13,9 @@
 #include "app/StartupPreload.h"
 #include "app/Swatch.h"
 #include "art/ui/Art.h"
-#include "colouring/Crayons.h"
 #include "colouring/SliderGeometry.h"
 #include "controls/ImageButton.h"
+#include "design/WindowDesign.h"
 #include "pictures/PictureLibrary.h"
 #include "sound/SoundSystem.h"
 
@@ -34,25 +34,29 @@
 #include <utility>
 
 namespace {
-TImageButton* MakeButton(QWidget* parent, const char* name, QRect design, const char* states,
-                         bool handCursor = false) {
-  auto* button = new TImageButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(design);
-  for (const char* s = states; *s; ++s) {
-    const ButtonPicture picture = ArtPicture(button->objectName(), QChar::fromLatin1(*s));
+// The music buttons lie on their panel; everything else on the window.
+QWidget* ParentOf(const ControlDesign& control, QWidget* window, QWidget* panel) {
+  return control.parent == ControlParent::Panel1 ? panel : window;
+}
+
+void GiveArt(TImageButton& button, const ControlDesign& control) {
+  for (const char* s = control.art.states; *s; ++s) {
+    const ButtonPicture picture = ArtPicture(button.objectName(), QChar::fromLatin1(*s));
     switch (*s) {
       case 'N':
-        button->setPicture(picture);
-        button->setPictureNormal(picture);
+        button.setPicture(picture);
+        button.setPictureNormal(picture);
         break;
-      case 'H': button->setPictureHot(picture); break;
-      case 'D': button->setPictureDown(picture); break;
+      case 'H': button.setPictureHot(picture); break;
+      case 'D': button.setPictureDown(picture); break;
     }
   }
-  if (handCursor) button->setCursor(Qt::PointingHandCursor);
-  return button;
+  if (control.kind == ControlKind::Crayon) {
+    button.ColorTmp = control.crayon.ColorTmp;
+    button.ColorTmpStart = control.crayon.ColorTmpStart;
+  }
 }
+
 }  // namespace
 
 TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload, QWidget* parent)
@@ -70,128 +74,123 @@ TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload
   FormCreate();
 }
 
-TMainFrm::~TMainFrm() {
-  qApp->removeEventFilter(this);
-  // The controls call back into the sounds and bitmaps held here: let them go first.
-  for (QObject* child : children())
-    if (child->isWidgetType()) delete child;
+TMainFrm::~TMainFrm() = default;
+
+// The control of a design row, typed (the row must be of that kind).
+template <typename Control> Control* TMainFrm::Make(const char* name) {
+  return static_cast<Control*>(m_controls[ControlIndex(name)]);
 }
 
-// Every control of the design, created bottom to top so that later ones lie above.
+// Every control of the design, created bottom to top so that later ones lie above, each at
+// its design place with its art, cursor and sounds.
 void TMainFrm::CreateControls() {
-  Image1 = new TImageButton(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(rect());
-  Image1->setPicture(ArtPicture(QStringLiteral("Image1"), 'N'));
-  Image1->setPictureNormal(ArtPicture(QStringLiteral("Image1"), 'N'));
-
-  for (int i = 0; i < 16; ++i) {
-    const ::Crayon& crayon = Crayons[i];
-    auto* button = new TImageButton(this);
-    button->setObjectName(QString::fromLatin1(crayon.controlName));
-    button->setGeometry(crayon.design);
-    button->setPicture(CrayonPicture(i, 'N'));
-    button->setPictureNormal(CrayonPicture(i, 'N'));
-    button->setPictureHot(CrayonPicture(i, 'H'));
-    button->setPictureDown(CrayonPicture(i, 'D'));
-    button->ColorTmp = crayon.ColorTmp;
-    button->ColorTmpStart = crayon.ColorTmpStart;
-    Crayon[i] = button;
+  QWidget* panel = nullptr;
+  for (std::size_t row = 0; row < ControlCount; ++row) {
+    const ControlDesign& control = WindowControls[row];
+    QWidget* parent = ParentOf(control, this, panel);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+      case ControlKind::Background:
+      case ControlKind::Crayon:
+      case ControlKind::Button: widget = new TImageButton(parent); break;
+      case ControlKind::Swatch: widget = new TSwatch(parent); break;
+      case ControlKind::ShadeScale: widget = new TShadeScale(parent); break;
+      case ControlKind::Label: {
+        auto* label = new QLabel(QLatin1String(control.name), parent);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPointSize(8);
+        label->setFont(arial);
+        widget = label;
+        break;
+      }
+      case ControlKind::PaintBox: widget = new TPaintBox(parent); break;
+      case ControlKind::Panel: widget = panel = new QWidget(parent); break;
+    }
+    widget->setObjectName(QLatin1String(control.name));
+    widget->setGeometry(control.design);
+    if (control.art.file) GiveArt(*static_cast<TImageButton*>(widget), control);
+    if (control.handCursor) widget->setCursor(Qt::PointingHandCursor);
+    m_controls[row] = widget;
   }
-  ImgKonec = MakeButton(this, "ImgKonec", {786, 10, 100, 43}, "NHD", true);
-  MainColor = new TSwatch(this);
-  MainColor->setObjectName(QStringLiteral("MainColor"));
-  MainColor->setGeometry(792, 635, 90, 25);
-  SkalaGrad = new TShadeScale(this);
-  SkalaGrad->setObjectName(QStringLiteral("SkalaGrad"));
-  SkalaGrad->setGeometry(846, 65, 35, 555);
-  Posuvka = MakeButton(this, "Posuvka", {867, 49, 30, 32}, "N");
-  ILeft = MakeButton(this, "ILeft", {266, 6, 52, 52}, "NHD");
-  IRight = MakeButton(this, "IRight", {318, 6, 52, 52}, "NHD");
-  lFile = new QLabel(QStringLiteral("lFile"), this);
-  lFile->setObjectName(QStringLiteral("lFile"));
-  lFile->setGeometry(77, 22, 180, 24);
-  lFile->setAlignment(Qt::AlignCenter);
-  lFile->setAttribute(Qt::WA_TranslucentBackground);
-  QFont arial(QStringLiteral("Arial"));
-  arial.setPointSize(8);
-  lFile->setFont(arial);
-  IClear = MakeButton(this, "IClear", {563, 10, 117, 43}, "NHD", true);
-  IAll = MakeButton(this, "IAll", {525, 622, 65, 65}, "NHD");
-  RandomBtn = MakeButton(this, "RandomBtn", {591, 623, 65, 65}, "NHD");
-  RrnBtn = MakeButton(this, "RrnBtn", {685, 10, 98, 43}, "NHD", true);
-  IZvuk = MakeButton(this, "IZvuk", {387, 10, 43, 43}, "N");
-  IZvukNext = MakeButton(this, "IZvukNext", {429, 10, 43, 43}, "ND");
-  IInfo = MakeButton(this, "IInfo", {513, 10, 43, 43}, "ND");
-  Iwww = MakeButton(this, "Iwww", {758, 665, 135, 17}, "N");
-  ITuzka = MakeButton(this, "ITuzka", {665, 623, 65, 65}, "NHD");
-  ISave = MakeButton(this, "ISave", {471, 10, 43, 43}, "ND");
-  PB1 = new TPaintBox(WorkBitmap, this);
-  PB1->setObjectName(QStringLiteral("PB1"));
-  PB1->setGeometry(PaintAreaDesign);
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(440, 80, 249, 145);
-  lZvukYes = MakeButton(Panel1, "lZvukYes", {5, 46, 36, 36}, "NH");
-  lZvukNo = MakeButton(Panel1, "lZvukNo", {45, 46, 36, 36}, "NH");
+  Image1 = Make<TImageButton>("Image1");
+  for (int i = 0; i < CrayonCount; ++i) Crayon[i] = static_cast<TImageButton*>(m_controls[FirstCrayonRow + i]);
+  ImgKonec = Make<TImageButton>("ImgKonec");
+  MainColor = Make<TSwatch>("MainColor");
+  SkalaGrad = Make<TShadeScale>("SkalaGrad");
+  Posuvka = Make<TImageButton>("Posuvka");
+  ILeft = Make<TImageButton>("ILeft");
+  IRight = Make<TImageButton>("IRight");
+  lFile = Make<QLabel>("lFile");
+  IClear = Make<TImageButton>("IClear");
+  IAll = Make<TImageButton>("IAll");
+  RandomBtn = Make<TImageButton>("RandomBtn");
+  RrnBtn = Make<TImageButton>("RrnBtn");
+  IZvuk = Make<TImageButton>("IZvuk");
+  IZvukNext = Make<TImageButton>("IZvukNext");
+  IInfo = Make<TImageButton>("IInfo");
+  Iwww = Make<TImageButton>("Iwww");
+  ITuzka = Make<TImageButton>("ITuzka");
+  ISave = Make<TImageButton>("ISave");
+  PB1 = Make<TPaintBox>("PB1");
+  PB1->setImage(m_workBitmap);
+  Panel1 = Make<QWidget>("Panel1");
+  lZvukYes = Make<TImageButton>("lZvukYes");
+  lZvukNo = Make<TImageButton>("lZvukNo");
   Panel1->hide();
 
   MSave = new QMenu(this);
-  MSave->addAction(QStringLiteral("Uložit obrázek jako JPG..."), this,
+  MSave->addAction(QStringLiteral("Uložit obrázek jako JPG..."), &m_handlers,
                    Reported(this, [this] { UloitobrzekjakoJPG1Click(); }));
-  MSave->addAction(QStringLiteral("Odeslat obrázek emailem..."), this,
+  MSave->addAction(QStringLiteral("Odeslat obrázek emailem..."), &m_handlers,
                    Reported(this, [this] { Odeslatobrzekemailem1Click(); }));
 }
 
 QList<QWidget*> TMainFrm::ScaledControls() const {
-  QList<QWidget*> controls{PB1};
-  for (TImageButton* crayon : Crayon) controls << crayon;
-  controls << ImgKonec << MainColor << SkalaGrad << Posuvka << ILeft << IRight << lFile << IClear << IAll
-           << RandomBtn << RrnBtn << IZvuk << IZvukNext << IInfo << ISave << Iwww << ITuzka;
+  QList<QWidget*> controls;
+  for (std::size_t row = 0; row < ControlCount; ++row)
+    if (WindowControls[row].sizing == Sizing::Scaled) controls << m_controls[row];
   return controls;
 }
 
-// The window's creation steps, in their order. A failing step is reported and the window
+// The window's creation, step by step. A failing step is reported and the window
 // still comes up; the steps that can fail on bad files are kept apart so that one missing
 // clip or one unreadable picture costs only what depends on it.
 void TMainFrm::FormCreate() {
-  // 1. The Data folder (created when missing).
+  // Find the Data folder of the pictures, creating it when it is missing.
   DataFolder = ProgramDataFolder(QStringLiteral("Data"));
-  // 2.-3. Tools off, nothing changed, an empty load buffer.
+  // Start with no tool on, nothing changed and an empty load buffer.
   Colour = ColourState{};
   PictureModified = false;
   LoadStream.clear();
-  // 5. Red to start with, in the swatch and at the top of the scale.
+  // Choose red, shown in the swatch and at the top of the shade scale.
   SetCurrentColour(Colour, 255);
   Colour.ScaleTop = 255;
   ShowColourState();
-  // 6.
+  // The slider is not being dragged; the picture list is empty until the library is read
+  // (the clips are loaded with the music once the window has been painted, below).
   SliderDragging = false;
-  // 7.-9. The clips are loaded with the music once the window has been painted (below).
   PictureList.clear();
-  // 10. The slider at the top of the scale.
+  // Put the slider at the top of the scale.
   PutSliderOnRow(0);
-  // 11. The design records.
-  const QList<QWidget*> controls = ScaledControls();
-  for (int i = 0; i < controls.size(); ++i) Bounds[i] = CaptureDesignBounds(controls[i]->geometry(), size());
-  DesignClient = size();
-  // 12.
+  // No pencil stroke under way and no picture yet.
   PencilDrawing = false;
   SourceBitmap = QImage();
   WorkBitmap = QImage();
-  // 13.-15. The MIDI port is read now. The clips, the synthesizer and the first song
-  // start once the window has been painted, so that none of them holds up the first picture.
+  // Read the MIDI port now. The clips, the synthesizer and the first song start once the
+  // window has been painted, so that none of them holds up the first picture.
   m_midiPort = Settings().ReadInteger(QStringLiteral("MAIN"), QStringLiteral("MIDIPort"), 0);
-  connect(PB1, &TPaintBox::firstPainted, this, [this] {
+  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [this] {
     QTimer::singleShot(0, this, Reported(this, [this] {
                          if (!m_closed) StartSoundAndMusic();
                        }));
   });
+  connect(PB1, &TPaintBox::firstPainted, this, &TMainFrm::firstPainted);
   // The window covers the screen even where no window manager maximises it. Laid out for
   // that size now, the artwork can be rendered on other threads while the first picture
   // loads, and the picture is scaled only once.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
-  Image1->setGeometry(rect());
   Layout();
   QList<QWidget*> shown{Image1};
   shown << ScaledControls();
@@ -200,7 +199,7 @@ void TMainFrm::FormCreate() {
   if (m_preload) warmUp.wait();
   // No event may be handled (no message box) until the artwork is ready: collect errors.
   QStringList creationErrors;
-  // 16. The picture library; unreadable entries are reported together, the rest is usable.
+  // Read the picture library; unreadable entries are reported together, the rest is usable.
   try {
     std::optional<PictureLibrary> preloaded = m_preload ? m_preload->TakeLibrary(DataFolder) : std::nullopt;
     const PictureLibrary library = preloaded ? std::move(*preloaded) : ScanPictureLibrary(DataFolder);
@@ -209,7 +208,7 @@ void TMainFrm::FormCreate() {
   } catch (const std::exception& error) {
     creationErrors << QString::fromUtf8(error.what());
   }
-  // 17. The first picture.
+  // Show the first picture (or lay out the empty page when there is none).
   try {
     if (!PictureList.isEmpty()) GoToPicture(0);
     else FormResize();
@@ -219,7 +218,7 @@ void TMainFrm::FormCreate() {
   warmUp.wait();
   m_preload.reset();
   for (const QString& error : creationErrors) ReportError(this, error);
-  // 18. Print and save hidden when the settings say so, before the window is first shown.
+  // Hide print and save when the settings say so, before the window is first shown.
   try {
     ApplyNoPrintSwitch();
   } catch (const std::exception& error) {
@@ -256,7 +255,7 @@ MusicControl& TMainFrm::Music() {
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Image1->setGeometry(rect());
+  Image1->setGeometry(LaidOutRect(WindowControls[ControlIndex("Image1")], size()));
   // Only a real change of size re-lays out: a rescale rebuilds WorkBitmap from the file's
   // picture, so a repeated event at the same size must not throw the colouring away.
   if (size() != m_laidOutSize) FormResize();
@@ -269,9 +268,9 @@ void TMainFrm::FormResize() {
 }
 
 void TMainFrm::Layout() {
-  const QList<QWidget*> controls = ScaledControls();
-  for (int i = 0; i < controls.size(); ++i)
-    controls[i]->setGeometry(ScaleControl(Bounds[i], DesignClient, size()));
+  for (std::size_t row = 0; row < ControlCount; ++row)
+    if (WindowControls[row].sizing != Sizing::Fixed)
+      m_controls[row]->setGeometry(LaidOutRect(WindowControls[row], size()));
   FitLabelFont(*lFile);
 }
 

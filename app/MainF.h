@@ -3,6 +3,7 @@
 #include "app/StartupPreload.h"
 #include "colouring/ColourChoice.h"
 #include "controls/SoundType.h"
+#include "design/WindowDesign.h"
 #include "pictures/PictureHeader.h"
 
 #include <QByteArray>
@@ -35,53 +36,10 @@ class TMainFrm : public QWidget {
 public:
   // `preload` (optional): the first picture, loaded ahead on another thread.
   explicit TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload = {}, QWidget* parent = nullptr);
-  ~TMainFrm() override;
+  ~TMainFrm() override;  // defaulted where the clip sounds' type is known
 
   // The about window that the information button shows (owned by the program entry).
   void setAboutWindow(QDialog* about) { m_about = about; }
-
-  // --- controls, bottom to top ---
-  TImageButton* Image1 = nullptr;  // background artwork
-  std::array<TImageButton*, 16> Crayon{};  // Image2 .. Image17
-  TImageButton* ImgKonec = nullptr;
-  TSwatch* MainColor = nullptr;
-  TShadeScale* SkalaGrad = nullptr;
-  TImageButton* Posuvka = nullptr;
-  TImageButton* ILeft = nullptr;
-  TImageButton* IRight = nullptr;
-  QLabel* lFile = nullptr;
-  TImageButton* IClear = nullptr;
-  TImageButton* IAll = nullptr;
-  TImageButton* RandomBtn = nullptr;
-  TImageButton* RrnBtn = nullptr;
-  TImageButton* IZvuk = nullptr;
-  TImageButton* IZvukNext = nullptr;
-  TImageButton* IInfo = nullptr;
-  TImageButton* Iwww = nullptr;
-  TImageButton* ITuzka = nullptr;
-  TImageButton* ISave = nullptr;
-  TPaintBox* PB1 = nullptr;
-  QWidget* Panel1 = nullptr;
-  TImageButton* lZvukYes = nullptr;
-  TImageButton* lZvukNo = nullptr;
-  QMenu* MSave = nullptr;
-
-  // --- state ---
-  QString DataFolder;
-  QStringList PictureList;
-  int PictureIndex = 0;
-  bool PictureModified = false;
-  QImage SourceBitmap;  // Format_RGB32, null while absent
-  QImage WorkBitmap;    // always PB1's size after a rescale; null while absent
-  PictureHeader PictureHeader_;
-  QByteArray LoadStream;
-  ColourState Colour;  // CurrentColour, the random modes, PencilMode
-  bool PencilDrawing = false;
-  QPoint PencilLast;
-  bool SliderDragging = false;
-  int SliderGrabOffset = 0;
-  std::array<DesignBounds, 34> Bounds{};
-  QSize DesignClient = DesignClientSize;
 
   // The clips and the music, started after the first paint (or by the first command that
   // sounds): opening the audio output must not hold up the first picture.
@@ -141,17 +99,71 @@ public:
   // Shutdown: saves the colouring and stops the music; runs once.
   void FormClose();
 
+signals:
+  // The paint area has been drawn for the first time.
+  void firstPainted();
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The tests' one way in to the window's state.
+  friend struct TMainFrmTestAccess;
+
+  // --- controls, bottom to top (as the window's design lists them) ---
+  std::array<QWidget*, ControlCount> m_controls{};  // by design row
+  TImageButton* Image1 = nullptr;  // background artwork
+  std::array<TImageButton*, 16> Crayon{};  // Image2 .. Image17
+  TImageButton* ImgKonec = nullptr;
+  TSwatch* MainColor = nullptr;
+  TShadeScale* SkalaGrad = nullptr;
+  TImageButton* Posuvka = nullptr;
+  TImageButton* ILeft = nullptr;
+  TImageButton* IRight = nullptr;
+  QLabel* lFile = nullptr;
+  TImageButton* IClear = nullptr;
+  TImageButton* IAll = nullptr;
+  TImageButton* RandomBtn = nullptr;
+  TImageButton* RrnBtn = nullptr;
+  TImageButton* IZvuk = nullptr;
+  TImageButton* IZvukNext = nullptr;
+  TImageButton* IInfo = nullptr;
+  TImageButton* Iwww = nullptr;
+  TImageButton* ITuzka = nullptr;
+  TImageButton* ISave = nullptr;
+  TPaintBox* PB1 = nullptr;
+  QWidget* Panel1 = nullptr;
+  TImageButton* lZvukYes = nullptr;
+  TImageButton* lZvukNo = nullptr;
+  QMenu* MSave = nullptr;
+
+  // --- state ---
+  QString DataFolder;
+  QStringList PictureList;
+  int PictureIndex = 0;
+  bool PictureModified = false;
+  QImage SourceBitmap;  // Format_RGB32, null while absent
+  // Always PB1's size after a rescale; null while absent. The paint area draws this very
+  // image: the window edits it in place and tells the paint area which part changed.
+  const std::shared_ptr<QImage> m_workBitmap = std::make_shared<QImage>();
+  QImage& WorkBitmap = *m_workBitmap;
+  PictureHeader PictureHeader_;
+  QByteArray LoadStream;
+  ColourState Colour;  // CurrentColour, the random modes, PencilMode
+  bool PencilDrawing = false;
+  QPoint PencilLast;
+  bool SliderDragging = false;
+  int SliderGrabOffset = 0;
+
+
   void CreateControls();
   void ConnectHandlers();
   void ConnectSounds();
   void FormCreate();
   QList<QWidget*> ScaledControls() const;
+  template <typename Control> Control* Make(const char* name);
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
   void ShowMusicButton(bool on);
@@ -169,4 +181,8 @@ private:
   quint64 m_showGeneration = 0;
   bool m_soundStarted = false;
   int m_midiPort = 0;
+  // The receiver of every connection from the controls to the handlers. Declared last, it
+  // goes first: while the controls are being taken down, none of them can reach a handler
+  // whose sounds or bitmaps are already gone.
+  QObject m_handlers;
 };

@@ -68,7 +68,7 @@ void TMainFrm::ITuzkaClick() {
 }
 
 void TMainFrm::Image2Click(TImageButton* sender) {
-  const ::Crayon crayon{"", QRect(), sender->ColorTmp, sender->ColorTmpStart};
+  const ::Crayon crayon{sender->ColorTmp, sender->ColorTmpStart};
   ChooseCrayon(Colour, crayon);
   ShowColourState();
   PutSliderOnRow(0);

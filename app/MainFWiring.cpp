@@ -5,6 +5,7 @@
 #include "app/PaintBox.h"
 #include "app/ShadeScale.h"
 #include "controls/ImageButton.h"
+#include "design/WindowDesign.h"
 #include "sound/SoundSystem.h"
 
 #include <QMenu>
@@ -15,7 +16,7 @@ void TMainFrm::ConnectHandlers() {
   // Every handler is connected through Reported(): what it throws is shown to the user
   // and stops at the connection.
   const auto on = [this](auto* sender, auto signal, auto handler) {
-    connect(sender, signal, this, Reported(this, std::move(handler)));
+    connect(sender, signal, &m_handlers, Reported(this, std::move(handler)));
   };
   on(PB1, &TPaintBox::mousePressed, [this](Qt::MouseButton b, QPoint p) { PB1MouseDown(b, p); });
   on(PB1, &TPaintBox::mouseMoved, [this](QPoint p) { PB1MouseMove(p); });
@@ -45,16 +46,27 @@ void TMainFrm::ConnectHandlers() {
   });
 }
 
+namespace {
+SoundHandler HandlerOf(SoundBinding binding) {
+  switch (binding) {
+    case SoundBinding::ILeft: return SoundHandler::ILeftPlaySound;
+    case SoundBinding::ImgKonec: return SoundHandler::ImgKonecPlaySound;
+    case SoundBinding::IClear: return SoundHandler::IClearPlaySound;
+    case SoundBinding::Image2:
+    case SoundBinding::None: break;
+  }
+  return SoundHandler::Image2PlaySound;
+}
+}  // namespace
+
+// Each button's hover and press sounds go to the clip handler its design names.
 void TMainFrm::ConnectSounds() {
-  // Starting the sound can fail like any handler: reported at the connection.
-  const auto bind = [this](TImageButton* button, SoundHandler handler) {
-    connect(button, &TImageButton::playSound, this,
+  for (std::size_t row = 0; row < ControlCount; ++row) {
+    const ControlDesign& control = WindowControls[row];
+    if (control.sound == SoundBinding::None) continue;
+    const SoundHandler handler = HandlerOf(control.sound);
+    // Starting the sound can fail like any handler: reported at the connection.
+    connect(static_cast<TImageButton*>(m_controls[row]), &TImageButton::playSound, &m_handlers,
             Reported(this, [this, handler](TImageButton*, tSoundType type) { Sounds().Play(handler, type); }));
-  };
-  for (TImageButton* crayon : Crayon) bind(crayon, SoundHandler::Image2PlaySound);
-  for (TImageButton* button : {IAll, RandomBtn, ITuzka}) bind(button, SoundHandler::Image2PlaySound);
-  for (TImageButton* button : {ILeft, IRight, IZvuk, IZvukNext, IInfo, ISave, lZvukYes, lZvukNo})
-    bind(button, SoundHandler::ILeftPlaySound);
-  for (TImageButton* button : {ImgKonec, RrnBtn}) bind(button, SoundHandler::ImgKonecPlaySound);
-  bind(IClear, SoundHandler::IClearPlaySound);
+  }
 }

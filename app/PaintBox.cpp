@@ -4,10 +4,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TPaintBox::TPaintBox(const QImage& image, QWidget* parent) : QWidget(parent), m_image(image) {
-  setCursor(Qt::PointingHandCursor);
+#include <utility>
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   // Everything visible comes from the bitmap; Qt need not clear the area first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::setImage(std::shared_ptr<const QImage> image) {
+  m_image = std::move(image);
+  update();
 }
 
 void TPaintBox::beginWipe(const QImage& previous) {
@@ -41,12 +47,14 @@ void TPaintBox::drawImage(QPainter& painter, const QImage& image, const QRect& a
 void TPaintBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
+  static const QImage none;
+  const QImage& image = m_image ? *m_image : none;
   if (!m_wiping) {
-    drawImage(painter, m_image, area);
+    drawImage(painter, image, area);
   } else {
     const QRect revealed = area.intersected(QRect(0, 0, m_revealed, height()));
     const QRect hidden = area.intersected(QRect(m_revealed, 0, width() - m_revealed, height()));
-    if (!revealed.isEmpty()) drawImage(painter, m_image, revealed);
+    if (!revealed.isEmpty()) drawImage(painter, image, revealed);
     if (!hidden.isEmpty()) drawImage(painter, m_previous, hidden);
   }
   if (!m_painted) {

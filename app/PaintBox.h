@@ -2,15 +2,20 @@
 #include <QImage>
 #include <QWidget>
 
-// The paint area PB1. It shows the window's WorkBitmap one bitmap pixel per screen pixel,
-// or a white empty page while there is no picture, and hands its mouse events on.
-// Changes to the bitmap are shown by updating just the changed rectangle.
+#include <memory>
+
+// The paint area PB1. It shows the image it is given one bitmap pixel per screen pixel, or a
+// white empty page while there is none (or it is null), and hands its mouse events on.
+// Changes to the image are shown by updating just the changed rectangle.
 class TPaintBox : public QWidget {
   Q_OBJECT
 
 public:
-  // image is the window's WorkBitmap; the paint box only reads it.
-  TPaintBox(const QImage& image, QWidget* parent);
+  explicit TPaintBox(QWidget* parent = nullptr);
+
+  // The image to show from now on. Its owner may change it in place and update the changed
+  // part; the paint box only reads it, and shares it, so it never outlives what it draws.
+  void setImage(std::shared_ptr<const QImage> image);
 
   // The left-to-right wipe: until endWipe, only columns left of the revealed edge show the
   // bitmap; the rest keep showing what was on screen before (previous), whatever repaint
@@ -35,7 +40,7 @@ protected:
 private:
   void drawImage(class QPainter& painter, const QImage& image, const QRect& area) const;
 
-  const QImage& m_image;
+  std::shared_ptr<const QImage> m_image;
   bool m_wiping = false;
   int m_revealed = 0;
   QImage m_previous;

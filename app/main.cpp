@@ -2,8 +2,8 @@
 #include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
 #include "app/Folders.h"
+#include "app/Layout.h"
 #include "app/MainF.h"
-#include "app/PaintBox.h"
 #include "app/PinxAbout.h"
 #include "app/PinxCfg.h"
 #include "app/ScopeExit.h"
@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -34,6 +35,20 @@ std::mt19937::result_type Seed() {
   return std::mt19937::result_type(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// `pinxel --print-layout WxH`: every control's place at that client size as JSON, for tools
+// that drive the real window from outside. No window is opened.
+int PrintLayout(int argc, char** argv) {
+  const std::optional<QSize> client = argc == 3 ? ParseClientSize(QString::fromLocal8Bit(argv[2])) : std::nullopt;
+  if (!client) {
+    std::fputs("pinxel: --print-layout čeká velikost klientské plochy, např. 1280x1024\n", stderr);
+    return 2;
+  }
+  const QByteArray json = LayoutJson(*client);
+  std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+  std::fputc('\n', stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 QString LockFilePath() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (folder.isEmpty()) folder = QDir::tempPath();
@@ -42,6 +57,7 @@ QString LockFilePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--print-layout") == 0) return PrintLayout(argc, argv);
   std::mt19937 random(Seed());
   ErrorReportingApplication app(argc, argv);
   app.setWindowIcon(AppIcon());
@@ -87,7 +103,7 @@ int main(int argc, char** argv) {
   mainWindow->setAboutWindow(&about);
   if (qEnvironmentVariableIsSet("PINXEL_EXIT_AFTER_FIRST_PAINT")) {
     // For the start-up benchmark: report when the picture is first on screen, then leave.
-    QObject::connect(mainWindow->PB1, &TPaintBox::firstPainted, &app, [] {
+    QObject::connect(mainWindow.get(), &TMainFrm::firstPainted, &app, [] {
       std::printf("first_paint_epoch_ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
       std::fflush(stdout);
       QTimer::singleShot(0, qApp, &QApplication::quit);

@@ -1,17 +1,9 @@
 #pragma once
 #include "colouring/Colour.h"
 
-#include <QRect>
-#include <array>
-
-// A crayon button: the colour it selects and the colour it puts at the top of the shade
-// scale, with its place in the 901 x 689 design client area.
+// What a crayon does to the colour choice: the colour it selects and the colour it puts at
+// the top of the shade scale.
 struct Crayon {
-  const char* controlName;
-  QRect design;
-  ColourRef ColorTmp;
-  ColourRef ColorTmpStart;
+  ColourRef ColorTmp = 0;
+  ColourRef ColorTmpStart = 0;
 };
-
-// Image2 .. Image17, in that order.
-extern const std::array<Crayon, 16> Crayons;

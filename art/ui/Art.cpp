@@ -1,6 +1,7 @@
 #include "art/ui/Art.h"
 
 #include "art/ui/ArtStates.h"
+#include "design/WindowDesign.h"
 
 #include <QFile>
 #include <QHash>
@@ -9,49 +10,11 @@
 
 #include <functional>
 
-#include <array>
 
 // The resources live in this static library: they must be registered by hand.
 static void InitArtResources() { Q_INIT_RESOURCE(art); }
 
 namespace {
-
-struct ControlArt {
-  const char* control;
-  const char* file;    // in the resources' svg folder, without ".svg"
-  const char* states;  // which of N, H, D the control has
-  bool mirrored = false;
-  // Drawn straight onto the window rather than from a kept render (the background).
-  ButtonPicture::Drawing drawing = ButtonPicture::Drawing::Cached;
-};
-
-// The controls' pictures. Hot and pressed looks are made from the normal artwork, so a
-// button's three states always match.
-constexpr std::array<ControlArt, 17> Controls{{
-    {"Image1", "background", "N", false, ButtonPicture::Drawing::Direct},
-    {"ImgKonec", "exit", "NHD"},
-    {"IClear", "clear", "NHD"},
-    {"RrnBtn", "print", "NHD"},
-    {"ILeft", "arrow", "NHD"},
-    {"IRight", "arrow", "NHD", true},
-    {"IZvuk", "music_on", "N"},
-    {"lZvukYes", "music_on", "NH"},
-    {"lZvukNo", "music_off", "NH"},
-    {"IZvukNext", "next_song", "ND"},
-    {"IInfo", "info", "ND"},
-    {"ISave", "save", "ND"},
-    {"IAll", "all_colours", "NHD"},
-    {"RandomBtn", "random", "NHD"},
-    {"ITuzka", "pencil", "NHD"},
-    {"Posuvka", "slider", "N"},
-    {"Iwww", "strip", "N"},
-}};
-
-// The crayons' colours (0x00BBGGRR), Image2..Image17.
-constexpr std::array<std::uint32_t, 16> CrayonColours{
-    263389u,  3441923u, 11552771u, 10040217u, 3368601u,  1283071u,  10053375u, 3407871u,
-    16382461u, 789516u, 2964210u,  976956u,   16751449u, 13085695u, 13421414u, 10066329u,
-};
 
 QByteArray ReadArt(const QString& file) {
   static const bool registered = (InitArtResources(), true);
@@ -103,27 +66,26 @@ QByteArray HexColour(QRgb c) { return QColor(c).name().toUtf8(); }
 
 }  // namespace
 
+// Hot and pressed looks are made from the normal artwork, so a button's three states always
+// match.
 ButtonPicture ArtPicture(const QString& controlName, QChar state) {
-  if (controlName.startsWith(QLatin1String("Image")) && controlName != QLatin1String("Image1")) {
-    bool ok = false;
-    const int number = controlName.mid(5).toInt(&ok);
-    if (ok && number >= 2 && number <= 17) return CrayonPicture(number - 2, state);
-  }
-  for (const ControlArt& art : Controls) {
-    if (controlName != QLatin1String(art.control)) continue;
-    if (!QByteArray(art.states).contains(char(state.unicode()))) return {};
-    return Cached(controlName + '_' + state, [art, state] {
-      QByteArray svg = ReadArt(QLatin1String(art.file));
-      if (art.mirrored) svg = Mirrored(svg);
-      return SvgForState(svg, state);
-    }, art.drawing);
-  }
-  return {};
+  const int row = ControlIndex(controlName);
+  if (row < 0) return {};
+  const ControlDesign& control = WindowControls[row];
+  if (control.kind == ControlKind::Crayon) return CrayonPicture(row - FirstCrayonRow, state);
+  const ControlArt art = control.art;
+  if (!art.file || !QByteArray(art.states).contains(char(state.unicode()))) return {};
+  const auto drawing = art.drawing == ArtDrawing::Direct ? ButtonPicture::Drawing::Direct : ButtonPicture::Drawing::Cached;
+  return Cached(controlName + '_' + state, [art, state] {
+    QByteArray svg = ReadArt(QLatin1String(art.file));
+    if (art.mirrored) svg = Mirrored(svg);
+    return SvgForState(svg, state);
+  }, drawing);
 }
 
 ButtonPicture CrayonPicture(int crayonIndex, QChar state) {
-  if (crayonIndex < 0 || crayonIndex >= int(CrayonColours.size())) return {};
-  return CrayonPictureForColour(CrayonColours[crayonIndex], state);
+  if (crayonIndex < 0 || crayonIndex >= CrayonCount) return {};
+  return CrayonPictureForColour(CrayonDesign(crayonIndex).crayon.ColorTmp, state);
 }
 
 namespace {
@@ -174,10 +136,7 @@ QIcon AppIcon() {
 
 QList<QPair<QString, QString>> ArtControlStates() {
   QList<QPair<QString, QString>> result;
-  result.append({QStringLiteral("Image1"), QStringLiteral("N")});
-  for (int i = 2; i <= 17; ++i) result.append({QStringLiteral("Image%1").arg(i), QStringLiteral("NHD")});
-  for (const ControlArt& art : Controls) {
-    if (QLatin1String(art.control) != QLatin1String("Image1")) result.append({QLatin1String(art.control), QLatin1String(art.states)});
-  }
+  for (const ControlDesign& control : WindowControls)
+    if (control.art.file) result.append({QLatin1String(control.name), QLatin1String(control.art.states)});
   return result;
 }

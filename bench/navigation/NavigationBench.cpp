@@ -3,6 +3,7 @@
 // on their own as well, so the slowest step shows.
 #include "app/Folders.h"
 #include "app/MainF.h"
+#include "tests/app/MainFrmTestAccess.h"
 #include "app/PaintBox.h"
 #include "app/SoundLoader.h"
 #include "colouring/Resample.h"
@@ -27,7 +28,7 @@ QTemporaryDir* g_home = nullptr;
 QString g_picture;  // one bundled picture file in the benchmark's Data folder
 
 // The paint area's size on the big screen, from the real window's layout.
-QSize PaintAreaSize(TMainFrm& window) { return window.PB1->size(); }
+QSize PaintAreaSize(TMainFrm& window) { return Inside(window).PB1()->size(); }
 
 std::unique_ptr<TMainFrm> MakeWindow(std::mt19937& random) {
   auto window = std::make_unique<TMainFrm>(random);
@@ -44,11 +45,11 @@ void BM_ChangePicture(benchmark::State& state) {
     state.PauseTiming();
     // A child's fill makes the picture being left worth saving.
     window->FillArea(QPoint(5, 5), 0x0000FF00);
-    window->PictureModified = true;
-    if (window->WorkBitmap.isNull()) state.SkipWithError("no picture shown");
+    Inside(*window).PictureModified() = true;
+    if (Inside(*window).WorkBitmap().isNull()) state.SkipWithError("no picture shown");
     state.ResumeTiming();
     window->IRightClick();
-    window->PB1->repaint();
+    Inside(*window).PB1()->repaint();
   }
   state.counters["width"] = PaintAreaSize(*window).width();
   state.counters["height"] = PaintAreaSize(*window).height();

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QRect PB1Design(76, 65, 748, 554);
-const QRect LFileDesign(77, 22, 180, 24);
+constexpr QRect PB1Design = DesignRect("PB1");
+constexpr QRect LFileDesign = DesignRect("lFile");
 
 QRect Scaled(const QRect& design, QSize client) {
   return ScaleControl(CaptureDesignBounds(design, DesignClientSize), DesignClientSize, client);
@@ -19,9 +19,8 @@ TEST(Layout, DesignBoundsAreLeftTopAndMargins) {
 }
 
 TEST(Layout, DesignSizeKeepsEveryControl) {
-  for (const QRect& design : {PB1Design, LFileDesign, QRect(846, 65, 35, 555), QRect(867, 49, 30, 32),
-                              QRect(4, 621, 65, 65), QRect(758, 665, 135, 17)})
-    EXPECT_EQ(Scaled(design, DesignClientSize), design);
+  for (const ControlDesign& control : WindowControls)
+    EXPECT_EQ(LaidOutRect(control, DesignClientSize), control.design) << control.name;
 }
 
 TEST(Layout, ScreenSizesGiveTheDesignedFigures) {
@@ -39,8 +38,8 @@ TEST(Layout, SlidersAtTheScaleTopStayThereAfterScaling) {
   // The slider's centre marks row 0 of the scale at design time; scaling each one by its
   // own record keeps it close to that row (never more than a pixel or two off).
   for (QSize client : {QSize(1280, 1024), QSize(1920, 1080), QSize(800, 600)}) {
-    const QRect scale = Scaled(QRect(846, 65, 35, 555), client);
-    const QRect slider = Scaled(QRect(867, 49, 30, 32), client);
+    const QRect scale = Scaled(DesignRect("SkalaGrad"), client);
+    const QRect slider = Scaled(DesignRect("Posuvka"), client);
     EXPECT_NEAR(slider.top() + slider.height() / 2, scale.top(), 2) << client.width();
   }
 }

@@ -11,7 +11,7 @@
 using namespace pinxel::test;
 
 namespace {
-int SliderCentre(const TMainFrm& w) { return w.Posuvka->y() + w.Posuvka->height() / 2; }
+int SliderCentre(TMainFrm& w) { return Inside(w).Posuvka()->y() + Inside(w).Posuvka()->height() / 2; }
 }  // namespace
 
 TEST_F(WindowTest, StartsWithTheFirstPictureRedAndTheSliderOnTop) {
@@ -21,73 +21,73 @@ TEST_F(WindowTest, StartsWithTheFirstPictureRedAndTheSliderOnTop) {
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Pinxel"));
   EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
-  ASSERT_EQ(w.PictureList.size(), 2);
-  EXPECT_EQ(w.PictureIndex, 0);
-  EXPECT_EQ(w.lFile->text(), QStringLiteral("auto"));
-  EXPECT_EQ(w.WorkBitmap.size(), QSize(748, 554));
-  EXPECT_EQ(w.PB1->geometry(), QRect(76, 65, 748, 554));
-  EXPECT_FALSE(w.PictureModified);
-  EXPECT_EQ(w.Colour.CurrentColour, 255u);
-  EXPECT_EQ(w.MainColor->colour(), Red());
-  EXPECT_FALSE(w.MainColor->hatched());
-  EXPECT_EQ(w.SkalaGrad->colourAt(0), Red());
-  EXPECT_EQ(SliderCentre(w), w.SkalaGrad->y());
+  ASSERT_EQ(Inside(w).PictureList().size(), 2);
+  EXPECT_EQ(Inside(w).PictureIndex(), 0);
+  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("auto"));
+  EXPECT_EQ(Inside(w).WorkBitmap().size(), QSize(748, 554));
+  EXPECT_EQ(Inside(w).PB1()->geometry(), QRect(76, 65, 748, 554));
+  EXPECT_FALSE(Inside(w).PictureModified());
+  EXPECT_EQ(Inside(w).Colour().CurrentColour, 255u);
+  EXPECT_EQ(Inside(w).MainColor()->colour(), Red());
+  EXPECT_FALSE(Inside(w).MainColor()->hatched());
+  EXPECT_EQ(Inside(w).SkalaGrad()->colourAt(0), Red());
+  EXPECT_EQ(SliderCentre(w), Inside(w).SkalaGrad()->y());
 }
 
 TEST_F(WindowTest, ControlsAreScaledToTheWindowAndTheLabelFontFitted) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
   TMainFrm& w = Open({1280, 1024});
-  EXPECT_EQ(w.PB1->geometry(), QRect(107, 96, 1064, 824));
-  EXPECT_EQ(w.lFile->geometry(), QRect(109, 32, 257, 37));
-  EXPECT_EQ(w.WorkBitmap.size(), QSize(1064, 824));
-  EXPECT_EQ(w.lFile->font().pointSize(), FitLabelFontSize(w.lFile->font(), 37));
-  EXPECT_EQ(w.Image1->geometry(), QRect(0, 0, 1280, 1024));
+  EXPECT_EQ(Inside(w).PB1()->geometry(), QRect(107, 96, 1064, 824));
+  EXPECT_EQ(Inside(w).lFile()->geometry(), QRect(109, 32, 257, 37));
+  EXPECT_EQ(Inside(w).WorkBitmap().size(), QSize(1064, 824));
+  EXPECT_EQ(Inside(w).lFile()->font().pointSize(), FitLabelFontSize(Inside(w).lFile()->font(), 37));
+  EXPECT_EQ(Inside(w).Image1()->geometry(), QRect(0, 0, 1280, 1024));
   // The slider follows the scale to its new place.
-  EXPECT_NEAR(SliderCentre(w), w.SkalaGrad->y(), 2);
+  EXPECT_NEAR(SliderCentre(w), Inside(w).SkalaGrad()->y(), 2);
   // The same size again changes nothing, and keeps the colouring.
   w.PB1MouseDown(Qt::LeftButton, {10, 10});
-  const QImage coloured = w.WorkBitmap;
+  const QImage coloured = Inside(w).WorkBitmap();
   w.resize(1280, 1024);
   QCoreApplication::processEvents();
-  EXPECT_EQ(w.WorkBitmap, coloured);
+  EXPECT_EQ(Inside(w).WorkBitmap(), coloured);
 }
 
 TEST_F(WindowTest, NoPrintSwitchHidesPrintAndSaveFromTheStart) {
   const bool hadSettings = QFile::exists(Settings().Path());
   Settings().WriteBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), true);
   window = std::make_unique<TMainFrm>(random);
-  EXPECT_FALSE(window->RrnBtn->isVisibleTo(window.get()));
-  EXPECT_FALSE(window->ISave->isVisibleTo(window.get()));
+  EXPECT_FALSE(Inside(*window).RrnBtn()->isVisibleTo(window.get()));
+  EXPECT_FALSE(Inside(*window).ISave()->isVisibleTo(window.get()));
   window->show();
-  EXPECT_FALSE(window->RrnBtn->isVisible());
-  EXPECT_FALSE(window->ISave->isVisible());
+  EXPECT_FALSE(Inside(*window).RrnBtn()->isVisible());
+  EXPECT_FALSE(Inside(*window).ISave()->isVisible());
   Settings().WriteBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), false);
   window->ApplyNoPrintSwitch();
-  EXPECT_TRUE(window->RrnBtn->isVisible());
-  EXPECT_TRUE(window->ISave->isVisible());
+  EXPECT_TRUE(Inside(*window).RrnBtn()->isVisible());
+  EXPECT_TRUE(Inside(*window).ISave()->isVisible());
   if (!hadSettings) QFile::remove(Settings().Path());
 }
 
 TEST_F(WindowTest, EmptyLibraryStartsQuietlyAndEveryCommandIsHarmless) {
   TMainFrm& w = Open();
   EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
-  EXPECT_TRUE(w.PictureList.isEmpty());
-  EXPECT_TRUE(w.WorkBitmap.isNull());
-  EXPECT_EQ(w.lFile->text(), QStringLiteral("lFile"));
+  EXPECT_TRUE(Inside(w).PictureList().isEmpty());
+  EXPECT_TRUE(Inside(w).WorkBitmap().isNull());
+  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("lFile"));
   // The empty page is white.
-  const QImage shown = w.PB1->grab().toImage();
+  const QImage shown = Inside(w).PB1()->grab().toImage();
   EXPECT_EQ(shown.pixel(10, 10), White());
 
-  QTest::mouseClick(w.IRight, Qt::LeftButton);
-  QTest::mouseClick(w.ILeft, Qt::LeftButton);
-  QTest::mouseClick(w.IClear, Qt::LeftButton);
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {50, 50});
-  Drag(w.PB1, Qt::RightButton, {{10, 10}, {60, 60}});
-  QTest::mouseClick(w.RandomBtn, Qt::LeftButton);
+  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).ILeft(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).IClear(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {50, 50});
+  Drag(Inside(w).PB1(), Qt::RightButton, {{10, 10}, {60, 60}});
+  QTest::mouseClick(Inside(w).RandomBtn(), Qt::LeftButton);
   QTest::keyClick(&w, Qt::Key_Right);
   QTest::keyClick(&w, Qt::Key_A);
-  EXPECT_FALSE(w.PictureModified);
-  EXPECT_TRUE(w.WorkBitmap.isNull());
+  EXPECT_FALSE(Inside(w).PictureModified());
+  EXPECT_TRUE(Inside(w).WorkBitmap().isNull());
 
   for (auto command : {&TMainFrm::RrnBtnClick, &TMainFrm::ISaveClick, &TMainFrm::Odeslatobrzekemailem1Click}) {
     try {
@@ -104,20 +104,20 @@ TEST_F(WindowTest, NewPicturePageIsNamedByItsWholeKind) {
   WritePictureFile(Picture(QStringLiteral("zz-divny")), ThreeAreaDrawing(), 259);
   TMainFrm& w = Open();
   // Only one new-picture page is listed: the one the folder listing returns last.
-  ASSERT_EQ(w.PictureList.size(), 1);
-  const QString expected = w.PictureList[0].endsWith(QStringLiteral("zz-divny.pinx")) ? QStringLiteral("zz-divny")
+  ASSERT_EQ(Inside(w).PictureList().size(), 1);
+  const QString expected = Inside(w).PictureList()[0].endsWith(QStringLiteral("zz-divny.pinx")) ? QStringLiteral("zz-divny")
                                                                                        : QStringLiteral("nový obrázek");
-  EXPECT_EQ(w.lFile->text(), expected);
+  EXPECT_EQ(Inside(w).lFile()->text(), expected);
 }
 
 TEST_F(WindowTest, ClosingSavesTheColouringOnce) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
   TMainFrm& w = Open();
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
-  ASSERT_TRUE(w.PictureModified);
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  ASSERT_TRUE(Inside(w).PictureModified());
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
-  EXPECT_FALSE(w.PictureModified);
+  EXPECT_FALSE(Inside(w).PictureModified());
 }
 
 TEST_F(WindowTest, ClosingWhenTheSaveFailsReportsOnceAndStillCloses) {
@@ -125,7 +125,7 @@ TEST_F(WindowTest, ClosingWhenTheSaveFailsReportsOnceAndStillCloses) {
   TMainFrm& w = Open();
   // A folder where the colouring file should go: no save can replace it, not even as root.
   QDir().mkpath(Colouring(QStringLiteral("a")));
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
   errors.clear();
   EXPECT_TRUE(w.close());
   EXPECT_FALSE(w.isVisible());
@@ -139,11 +139,11 @@ TEST_F(WindowTest, ClosingWhenTheSaveFailsReportsOnceAndStillCloses) {
 TEST_F(WindowTest, FailingCommandsAreReportedAtTheirButtonsAndMenus) {
   TMainFrm& w = Open();
   errors.clear();
-  QTest::mouseClick(w.RrnBtn, Qt::LeftButton);
-  QTest::mouseClick(w.ISave, Qt::LeftButton);
-  for (QAction* action : w.MSave->actions()) action->trigger();
+  QTest::mouseClick(Inside(w).RrnBtn(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).ISave(), Qt::LeftButton);
+  for (QAction* action : Inside(w).MSave()->actions()) action->trigger();
   const QString noPicture = QStringLiteral("Není zobrazen žádný obrázek.");
   EXPECT_EQ(PictureErrors(), QStringList(4, noPicture));
-  QTest::mouseClick(w.ITuzka, Qt::LeftButton);
-  EXPECT_TRUE(w.Colour.PencilMode);
+  QTest::mouseClick(Inside(w).ITuzka(), Qt::LeftButton);
+  EXPECT_TRUE(Inside(w).Colour().PencilMode);
 }

@@ -20,7 +20,7 @@ TEST_F(WindowTest, PreloadScalesForThePaintAreaTheWindowLaysOut) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
   for (const QSize client : {QSize(901, 689), QSize(800, 600), QSize(1280, 1024), QSize(1920, 1080), QSize(3840, 2160)}) {
     TMainFrm& w = Open(client);
-    EXPECT_EQ(StartupPreload::PaintAreaSize(client), w.PB1->size()) << client.width();
+    EXPECT_EQ(StartupPreload::PaintAreaSize(client), Inside(w).PB1()->size()) << client.width();
   }
 }
 
@@ -36,16 +36,16 @@ TEST_F(WindowTest, WindowMadeWithThePreloadShowsWhatOneMadeWithoutIt) {
   }
   ASSERT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
   window = std::make_unique<TMainFrm>(random);
-  const QStringList list = window->PictureList;
-  const QImage expected = window->WorkBitmap;
+  const QStringList list = Inside(*window).PictureList();
+  const QImage expected = Inside(*window).WorkBitmap();
   window.reset();
 
   window = std::make_unique<TMainFrm>(random, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
   EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
-  EXPECT_EQ(window->PictureList, list);
-  EXPECT_EQ(window->lFile->text(), QStringLiteral("a"));
-  EXPECT_EQ(window->PictureHeader_.PictureKind, 0u);  // read from the colouring-state file
-  EXPECT_EQ(window->WorkBitmap, expected);
+  EXPECT_EQ(Inside(*window).PictureList(), list);
+  EXPECT_EQ(Inside(*window).lFile()->text(), QStringLiteral("a"));
+  EXPECT_EQ(Inside(*window).PictureHeader_().PictureKind, 0u);  // read from the colouring-state file
+  EXPECT_EQ(Inside(*window).WorkBitmap(), expected);
 }
 
 TEST_F(WindowTest, PreloadHandsOverOnlyWhatWasAskedForAndKeepsFailuresForTheWindow) {
@@ -66,7 +66,7 @@ TEST_F(WindowTest, PreloadHandsOverOnlyWhatWasAskedForAndKeepsFailuresForTheWind
   window = std::make_unique<TMainFrm>(random, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
   EXPECT_FALSE(withoutPreload.isEmpty());
   EXPECT_EQ(PictureErrors(), withoutPreload);
-  EXPECT_TRUE(window->WorkBitmap.isNull());
+  EXPECT_TRUE(Inside(*window).WorkBitmap().isNull());
 }
 
 // A FIFO named like a picture would hold the start-up scan, and so the program, for ever: it

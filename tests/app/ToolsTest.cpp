@@ -3,7 +3,6 @@
 #include "tests/app/SettingsDialogProbe.h"
 #include "app/ShadeScale.h"
 #include "app/Swatch.h"
-#include "colouring/Crayons.h"
 #include "colouring/WhitePixel.h"
 #include "controls/ImageButton.h"
 
@@ -17,17 +16,17 @@ protected:
     WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
     return Open();
   }
-  int SliderCentre() const { return window->Posuvka->y() + window->Posuvka->height() / 2; }
-  int SliderRow() const { return SliderCentre() - window->SkalaGrad->y(); }
+  int SliderCentre() const { return Inside(*window).Posuvka()->y() + Inside(*window).Posuvka()->height() / 2; }
+  int SliderRow() const { return SliderCentre() - Inside(*window).SkalaGrad()->y(); }
 };
 }  // namespace
 
 TEST_F(Tools, ClickFillsExactlyItsAreaAndMarksThePicture) {
   TMainFrm& w = OpenOne();
-  const QImage before = w.WorkBitmap;
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {100, 100});
-  EXPECT_TRUE(w.PictureModified);
-  const QImage& after = w.WorkBitmap;
+  const QImage before = Inside(w).WorkBitmap();
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {100, 100});
+  EXPECT_TRUE(Inside(w).PictureModified());
+  const QImage& after = Inside(w).WorkBitmap();
   for (int y = 0; y < after.height(); ++y)
     for (int x = 0; x < after.width(); ++x) {
       const bool topLeft = x < 370 && y < 273;
@@ -39,136 +38,136 @@ TEST_F(Tools, ClickFillsExactlyItsAreaAndMarksThePicture) {
       }
     }
   // The screen shows the same.
-  EXPECT_EQ(w.PB1->grab().toImage().pixel(100, 100), Red());
+  EXPECT_EQ(Inside(w).PB1()->grab().toImage().pixel(100, 100), Red());
 }
 
 TEST_F(Tools, BlackIsRefusedAndTheSameColourChangesNothing) {
   TMainFrm& w = OpenOne();
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {374, 100});  // on the bar
-  EXPECT_FALSE(w.PictureModified);
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {100, 100});
-  w.PictureModified = false;
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {100, 100});
-  EXPECT_FALSE(w.PictureModified);
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {374, 100});  // on the bar
+  EXPECT_FALSE(Inside(w).PictureModified());
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {100, 100});
+  Inside(w).PictureModified() = false;
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {100, 100});
+  EXPECT_FALSE(Inside(w).PictureModified());
 }
 
 TEST_F(Tools, RightDragDrawsAPencilLineThatBoundsFills) {
   TMainFrm& w = OpenOne();
-  Drag(w.PB1, Qt::RightButton, {{500, 0}, {500, 300}, {500, 553}});
-  EXPECT_TRUE(w.PictureModified);
-  EXPECT_FALSE(w.PencilDrawing);
-  for (int y : {0, 150, 300, 450, 553}) EXPECT_EQ(w.WorkBitmap.pixel(500, y), qRgb(0, 0, 0)) << y;
-  EXPECT_EQ(w.Colour.CurrentColour, 255u);  // a stroke never picks a colour
+  Drag(Inside(w).PB1(), Qt::RightButton, {{500, 0}, {500, 300}, {500, 553}});
+  EXPECT_TRUE(Inside(w).PictureModified());
+  EXPECT_FALSE(Inside(w).PencilDrawing());
+  for (int y : {0, 150, 300, 450, 553}) EXPECT_EQ(Inside(w).WorkBitmap().pixel(500, y), qRgb(0, 0, 0)) << y;
+  EXPECT_EQ(Inside(w).Colour().CurrentColour, 255u);  // a stroke never picks a colour
   // The stroke splits the right area: a fill stops at it.
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {450, 100});
-  EXPECT_EQ(w.WorkBitmap.pixel(450, 100), Red());
-  EXPECT_EQ(w.WorkBitmap.pixel(600, 100), White());
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {450, 100});
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(450, 100), Red());
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(600, 100), White());
 }
 
 TEST_F(Tools, PencilModeDrawsWithTheLeftButtonButAClickLeavesNoDot) {
   TMainFrm& w = OpenOne();
-  QTest::mouseClick(w.ITuzka, Qt::LeftButton);
-  EXPECT_TRUE(w.Colour.PencilMode);
-  EXPECT_TRUE(w.MainColor->hatched());
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {100, 100});
-  EXPECT_FALSE(w.PictureModified);
-  EXPECT_EQ(w.WorkBitmap.pixel(100, 100), White());
-  Drag(w.PB1, Qt::LeftButton, {{100, 100}, {200, 100}});
-  EXPECT_EQ(w.WorkBitmap.pixel(150, 100), qRgb(0, 0, 0));
+  QTest::mouseClick(Inside(w).ITuzka(), Qt::LeftButton);
+  EXPECT_TRUE(Inside(w).Colour().PencilMode);
+  EXPECT_TRUE(Inside(w).MainColor()->hatched());
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {100, 100});
+  EXPECT_FALSE(Inside(w).PictureModified());
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(100, 100), White());
+  Drag(Inside(w).PB1(), Qt::LeftButton, {{100, 100}, {200, 100}});
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(150, 100), qRgb(0, 0, 0));
   // Pressed again: off, the swatch keeps the cross-hatch, left clicks fill again.
-  QTest::mouseClick(w.ITuzka, Qt::LeftButton);
-  EXPECT_FALSE(w.Colour.PencilMode);
-  EXPECT_TRUE(w.MainColor->hatched());
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {600, 300});
-  EXPECT_EQ(w.WorkBitmap.pixel(600, 300), Red());
+  QTest::mouseClick(Inside(w).ITuzka(), Qt::LeftButton);
+  EXPECT_FALSE(Inside(w).Colour().PencilMode);
+  EXPECT_TRUE(Inside(w).MainColor()->hatched());
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {600, 300});
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(600, 300), Red());
 }
 
 TEST_F(Tools, CrayonsScaleSliderAndModesThroughRealClicks) {
   TMainFrm& w = OpenOne();
   for (int i = 0; i < 16; ++i) {
-    QTest::mouseClick(w.Crayon[i], Qt::LeftButton);
-    EXPECT_EQ(w.Colour.CurrentColour, Crayons[i].ColorTmp) << i;
-    EXPECT_EQ(w.MainColor->colour(), ToQRgb(Crayons[i].ColorTmp)) << i;
-    EXPECT_EQ(w.SkalaGrad->colourAt(0), ToQRgb(Crayons[i].ColorTmpStart)) << i;
+    QTest::mouseClick(Inside(w).Crayon()[i], Qt::LeftButton);
+    EXPECT_EQ(Inside(w).Colour().CurrentColour, CrayonDesign(i).crayon.ColorTmp) << i;
+    EXPECT_EQ(Inside(w).MainColor()->colour(), ToQRgb(CrayonDesign(i).crayon.ColorTmp)) << i;
+    EXPECT_EQ(Inside(w).SkalaGrad()->colourAt(0), ToQRgb(CrayonDesign(i).crayon.ColorTmpStart)) << i;
   }
-  QTest::mouseClick(w.Crayon[0], Qt::LeftButton);  // red: (221, 4, 4), scale from (151, 3, 3)
-  EXPECT_EQ(w.MainColor->colour(), qRgb(221, 4, 4));
+  QTest::mouseClick(Inside(w).Crayon()[0], Qt::LeftButton);  // red: (221, 4, 4), scale from (151, 3, 3)
+  EXPECT_EQ(Inside(w).MainColor()->colour(), qRgb(221, 4, 4));
   EXPECT_EQ(SliderRow(), 0);
 
   // The scale: top row, bottom row, and the slider goes to the clicked row.
-  const int last = w.SkalaGrad->height() - 1;
-  QTest::mouseClick(w.SkalaGrad, Qt::LeftButton, {}, {10, last});
-  EXPECT_EQ(w.Colour.CurrentColour, ToColourRef(White()));
+  const int last = Inside(w).SkalaGrad()->height() - 1;
+  QTest::mouseClick(Inside(w).SkalaGrad(), Qt::LeftButton, {}, {10, last});
+  EXPECT_EQ(Inside(w).Colour().CurrentColour, ToColourRef(White()));
   EXPECT_EQ(SliderRow(), last);
-  QTest::mouseClick(w.SkalaGrad, Qt::LeftButton, {}, {10, 0});
-  EXPECT_EQ(w.MainColor->colour(), qRgb(151, 3, 3));
+  QTest::mouseClick(Inside(w).SkalaGrad(), Qt::LeftButton, {}, {10, 0});
+  EXPECT_EQ(Inside(w).MainColor()->colour(), qRgb(151, 3, 3));
 
   // Dragging the slider far above and below keeps its centre on the first and last row.
-  Drag(w.Posuvka, Qt::LeftButton, {{10, 16}, {10, -500}});
+  Drag(Inside(w).Posuvka(), Qt::LeftButton, {{10, 16}, {10, -500}});
   EXPECT_EQ(SliderRow(), 0);
-  EXPECT_EQ(w.MainColor->colour(), qRgb(151, 3, 3));
-  Drag(w.Posuvka, Qt::LeftButton, {{10, 16}, {10, 5000}});
+  EXPECT_EQ(Inside(w).MainColor()->colour(), qRgb(151, 3, 3));
+  Drag(Inside(w).Posuvka(), Qt::LeftButton, {{10, 16}, {10, 5000}});
   EXPECT_EQ(SliderRow(), last);
-  EXPECT_EQ(w.MainColor->colour(), White());
-  EXPECT_FALSE(w.SliderDragging);
-  Drag(w.Posuvka, Qt::LeftButton, {{10, 16}, {10, 16 - 200}});
+  EXPECT_EQ(Inside(w).MainColor()->colour(), White());
+  EXPECT_FALSE(Inside(w).SliderDragging());
+  Drag(Inside(w).Posuvka(), Qt::LeftButton, {{10, 16}, {10, 16 - 200}});
   EXPECT_EQ(SliderRow(), last - 200);
-  EXPECT_EQ(w.MainColor->colour(), w.SkalaGrad->colourAt(last - 200));
+  EXPECT_EQ(Inside(w).MainColor()->colour(), Inside(w).SkalaGrad()->colourAt(last - 200));
 
   // The mode table.
-  QTest::mouseClick(w.IAll, Qt::LeftButton);
-  EXPECT_TRUE(w.Colour.RandomColourMode);
-  EXPECT_FALSE(w.Colour.KeyboardFillMode);
-  QTest::mouseClick(w.RandomBtn, Qt::LeftButton);
-  EXPECT_TRUE(w.Colour.RandomColourMode);
-  EXPECT_TRUE(w.Colour.KeyboardFillMode);
-  QTest::mouseClick(w.IAll, Qt::LeftButton);  // keeps the keys filling
-  EXPECT_TRUE(w.Colour.KeyboardFillMode);
-  QTest::mouseClick(w.SkalaGrad, Qt::LeftButton, {}, {10, 5});
-  EXPECT_FALSE(w.Colour.RandomColourMode);
-  EXPECT_FALSE(w.Colour.KeyboardFillMode);
+  QTest::mouseClick(Inside(w).IAll(), Qt::LeftButton);
+  EXPECT_TRUE(Inside(w).Colour().RandomColourMode);
+  EXPECT_FALSE(Inside(w).Colour().KeyboardFillMode);
+  QTest::mouseClick(Inside(w).RandomBtn(), Qt::LeftButton);
+  EXPECT_TRUE(Inside(w).Colour().RandomColourMode);
+  EXPECT_TRUE(Inside(w).Colour().KeyboardFillMode);
+  QTest::mouseClick(Inside(w).IAll(), Qt::LeftButton);  // keeps the keys filling
+  EXPECT_TRUE(Inside(w).Colour().KeyboardFillMode);
+  QTest::mouseClick(Inside(w).SkalaGrad(), Qt::LeftButton, {}, {10, 5});
+  EXPECT_FALSE(Inside(w).Colour().RandomColourMode);
+  EXPECT_FALSE(Inside(w).Colour().KeyboardFillMode);
 
   // The scale leaves the pencil on; a crayon turns it off.
-  QTest::mouseClick(w.ITuzka, Qt::LeftButton);
-  QTest::mouseClick(w.SkalaGrad, Qt::LeftButton, {}, {10, 50});
-  EXPECT_TRUE(w.Colour.PencilMode);
-  EXPECT_FALSE(w.MainColor->hatched());
-  QTest::mouseClick(w.Crayon[3], Qt::LeftButton);
-  EXPECT_FALSE(w.Colour.PencilMode);
+  QTest::mouseClick(Inside(w).ITuzka(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).SkalaGrad(), Qt::LeftButton, {}, {10, 50});
+  EXPECT_TRUE(Inside(w).Colour().PencilMode);
+  EXPECT_FALSE(Inside(w).MainColor()->hatched());
+  QTest::mouseClick(Inside(w).Crayon()[3], Qt::LeftButton);
+  EXPECT_FALSE(Inside(w).Colour().PencilMode);
   // A right click on a crayon chooses nothing.
-  QTest::mouseClick(w.Crayon[5], Qt::RightButton);
-  EXPECT_EQ(w.Colour.CurrentColour, Crayons[3].ColorTmp);
+  QTest::mouseClick(Inside(w).Crayon()[5], Qt::RightButton);
+  EXPECT_EQ(Inside(w).Colour().CurrentColour, CrayonDesign(3).crayon.ColorTmp);
 }
 
 TEST_F(Tools, RandomModeGivesANewColourAfterEveryClick) {
   TMainFrm& w = OpenOne();
-  QTest::mouseClick(w.IAll, Qt::LeftButton);
-  const ColourRef first = w.Colour.CurrentColour;
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {100, 100});
-  EXPECT_EQ(w.WorkBitmap.pixel(100, 100), ToQRgb(first));
-  EXPECT_NE(w.Colour.CurrentColour, first);
-  EXPECT_EQ(w.MainColor->colour(), ToQRgb(w.Colour.CurrentColour));
-  const ColourRef second = w.Colour.CurrentColour;
-  QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {374, 100});  // on black: nothing filled, yet a new colour
-  EXPECT_NE(w.Colour.CurrentColour, second);
+  QTest::mouseClick(Inside(w).IAll(), Qt::LeftButton);
+  const ColourRef first = Inside(w).Colour().CurrentColour;
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {100, 100});
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(100, 100), ToQRgb(first));
+  EXPECT_NE(Inside(w).Colour().CurrentColour, first);
+  EXPECT_EQ(Inside(w).MainColor()->colour(), ToQRgb(Inside(w).Colour().CurrentColour));
+  const ColourRef second = Inside(w).Colour().CurrentColour;
+  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {374, 100});  // on black: nothing filled, yet a new colour
+  EXPECT_NE(Inside(w).Colour().CurrentColour, second);
 }
 
 TEST_F(Tools, KeyboardFillColoursTheLowestWhiteAreaWithEachKey) {
   TMainFrm& w = OpenOne();
   QTest::keyClick(&w, Qt::Key_A);  // keys do nothing outside the keyboard mode
-  EXPECT_FALSE(w.PictureModified);
-  QTest::mouseClick(w.RandomBtn, Qt::LeftButton);
-  const QPoint target = FindLastWhitePixel(w.WorkBitmap);
+  EXPECT_FALSE(Inside(w).PictureModified());
+  QTest::mouseClick(Inside(w).RandomBtn(), Qt::LeftButton);
+  const QPoint target = FindLastWhitePixel(Inside(w).WorkBitmap());
   ASSERT_EQ(target, QPoint(0, 553));
-  const ColourRef colour = w.Colour.CurrentColour;
+  const ColourRef colour = Inside(w).Colour().CurrentColour;
   QTest::keyClick(&w, Qt::Key_A);
-  EXPECT_EQ(w.WorkBitmap.pixel(0, 553), ToQRgb(colour));
-  EXPECT_EQ(w.WorkBitmap.pixel(100, 100), White());  // only the bottom-left area
-  EXPECT_TRUE(w.PictureModified);
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(0, 553), ToQRgb(colour));
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(100, 100), White());  // only the bottom-left area
+  EXPECT_TRUE(Inside(w).PictureModified());
   // Two more keys colour the rest; then no white is left and keys pick random points.
   QTest::keyClick(&w, Qt::Key_Space);
   QTest::keyClick(&w, Qt::Key_P);
-  EXPECT_EQ(FindLastWhitePixel(w.WorkBitmap), QPoint(-1, -1));
+  EXPECT_EQ(FindLastWhitePixel(Inside(w).WorkBitmap()), QPoint(-1, -1));
   for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(QTest::keyClick(&w, Qt::Key_B));
 }
 
@@ -183,5 +182,5 @@ TEST_F(Tools, CtrlPAndCtrlF1OpenTheSettingsOverTheWindow) {
     QTest::keyClick(&w, key, modifiers);
     EXPECT_EQ(owner, &w) << key;
   }
-  EXPECT_FALSE(w.PictureModified);
+  EXPECT_FALSE(Inside(w).PictureModified());
 }

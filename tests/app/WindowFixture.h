@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "app/Folders.h"
 #include "app/MainF.h"
+#include "tests/app/MainFrmTestAccess.h"
 #include "app/PaintBox.h"
 #include "app/SettingsStore.h"
 #include "pictures/Bmp.h"

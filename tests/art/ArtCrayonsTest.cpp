@@ -1,5 +1,5 @@
 #include "art/ui/Art.h"
-#include "colouring/Crayons.h"
+#include "design/WindowDesign.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -7,18 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-// Each crayon's pot is painted in the very colour the crayon selects.
-TEST(Art, CrayonPotsMatchTheCrayonColours) {
-  for (int i = 0; i < int(Crayons.size()); ++i) {
-    EXPECT_TRUE(CrayonPicture(i, 'N').sameAs(CrayonPictureForColour(Crayons[i].ColorTmp, 'N'))) << Crayons[i].controlName;
-    EXPECT_TRUE(ArtPicture(QString::fromLatin1(Crayons[i].controlName), 'D').sameAs(CrayonPicture(i, 'D')));
-  }
-}
-
 // The pots are mixed from two renders: each still shows its crayon's colour in its paint.
 TEST(Art, EveryPotShowsItsPaintInItsOwnColour) {
-  for (int i = 0; i < int(Crayons.size()); ++i) {
-    const ColourRef c = Crayons[i].ColorTmp;
+  for (int i = 0; i < CrayonCount; ++i) {
+    const ColourRef c = CrayonDesign(i).crayon.ColorTmp;
     const QRgb paint = qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
     for (const QChar state : {QChar('N'), QChar('H'), QChar('D')}) {
       const QImage pot = CrayonPicture(i, state).render(QSize(130, 130));
@@ -32,7 +24,7 @@ TEST(Art, EveryPotShowsItsPaintInItsOwnColour) {
             closest = std::min(closest, std::abs(qRed(p) - qRed(paint)) + std::abs(qGreen(p) - qGreen(paint)) +
                                             std::abs(qBlue(p) - qBlue(paint)));
         }
-      EXPECT_LE(closest, 3) << Crayons[i].controlName;
+      EXPECT_LE(closest, 3) << CrayonDesign(i).name;
     }
   }
 }

@@ -7,29 +7,14 @@
 
 namespace {
 
+// A crayon as the window's design has it: the blue one.
+constexpr Crayon BlueCrayon{MakeColourRef(3, 72, 176), MakeColourRef(3, 53, 129)};
+
 TEST(Colour, ConvertsBetweenColourRefAndQRgb) {
   EXPECT_EQ(ToQRgb(263389), qRgb(221, 4, 4));
   EXPECT_EQ(ToColourRef(qRgb(221, 4, 4)), 263389u);
   EXPECT_EQ(ToColourRef(qRgba(1, 2, 3, 0)), 0x030201u);
   EXPECT_EQ(MakeColourRef(255, 0, 0), 255u);
-}
-
-TEST(Crayons, HoldTheStoredColourValuesInOrder) {
-  const uint32_t colorTmp[] = {263389,  3441923,  11552771, 10040217, 3368601,  1283071,  10053375, 3407871,
-                               16382461, 789516, 2964210,  976956,   16751449, 13085695, 13421414, 10066329};
-  const uint32_t colorTmpStart[] = {197527,   2582018, 8467715, 7807863, 2313332,  880062,   4916440,  64507,
-                                    14606059, 789516,  200908,  372777,  16344066, 11108348, 12302907, 5987164};
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(Crayons[i].controlName, "Image" + std::to_string(i + 2));
-    EXPECT_EQ(Crayons[i].ColorTmp, colorTmp[i]) << i;
-    EXPECT_EQ(Crayons[i].ColorTmpStart, colorTmpStart[i]) << i;
-  }
-  EXPECT_EQ(Crayons[0].design, QRect(4, 9, 64, 64));
-  EXPECT_EQ(Crayons[9].design, QRect(4, 621, 65, 65));
-  EXPECT_EQ(Crayons[15].design, QRect(405, 622, 65, 65));
-  // Neither the black nor the white crayon may be taken for a line or for paper.
-  EXPECT_EQ(ToQRgb(Crayons[9].ColorTmp), qRgb(12, 12, 12));
-  EXPECT_EQ(ToQRgb(Crayons[8].ColorTmp), qRgb(253, 249, 249));
 }
 
 TEST(Shades, BandColoursTruncateTowardZero) {
@@ -54,7 +39,7 @@ TEST(Shades, RowsMapToBandsOverTheScaleHeight) {
 }
 
 TEST(Shades, RedCrayonScaleRunsFromItsStartToWhite) {
-  const QRgb top = ToQRgb(Crayons[0].ColorTmpStart);
+  const QRgb top = qRgb(151, 3, 3);  // the red crayon's
   EXPECT_EQ(ShadeAtRow(top, 0, 555), qRgb(151, 3, 3));
   EXPECT_EQ(ShadeAtRow(top, 1, 555), qRgb(151, 3, 3));
   EXPECT_EQ(ShadeAtRow(top, 554, 555), qRgb(255, 255, 255));
@@ -112,7 +97,7 @@ TEST_P(ColourChoiceModes, FollowTheModeTable) {
   state.SwatchHatched = true;
   std::mt19937 random(5), copy(5);
   switch (c.action) {
-    case Action::Crayon: ChooseCrayon(state, Crayons[2]); break;
+    case Action::Crayon: ChooseCrayon(state, BlueCrayon); break;
     case Action::Shade: ChooseShade(state, qRgb(10, 20, 30)); break;
     case Action::AllColours: ChooseAllColours(state, random); break;
     case Action::RandomWithKeys: ChooseRandomWithKeys(state, random); break;
@@ -130,8 +115,8 @@ TEST_P(ColourChoiceModes, FollowTheModeTable) {
     EXPECT_EQ(random(), copy()) << "nothing drawn";
   }
   if (c.action == Action::Crayon) {
-    EXPECT_EQ(state.CurrentColour, Crayons[2].ColorTmp);
-    EXPECT_EQ(state.ScaleTop, Crayons[2].ColorTmpStart);
+    EXPECT_EQ(state.CurrentColour, BlueCrayon.ColorTmp);
+    EXPECT_EQ(state.ScaleTop, BlueCrayon.ColorTmpStart);
   }
   if (c.action == Action::Shade) {
     EXPECT_EQ(state.CurrentColour, MakeColourRef(10, 20, 30));

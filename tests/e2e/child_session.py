@@ -11,7 +11,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Program, Screen, scaled  # noqa: E402
+from desktop import Checks, Program, Screen, scaled, use_program  # noqa: E402
 from fixtures import make_library, margin_point, room_centre  # noqa: E402
 
 GREEN, BLUE, WHITE, BLACK = (3, 133, 52), (3, 72, 176), (255, 255, 255), (0, 0, 0)
@@ -28,6 +28,7 @@ def shade(begin, row, height):
 def main():
     pinxel, pinx, artefacts = (os.path.abspath(a) for a in sys.argv[1:4])
     width, height = map(int, sys.argv[4].split("x"))
+    use_program(pinxel)
     artefacts = os.path.join(artefacts, f"child-{width}x{height}")
     home = tempfile.mkdtemp(prefix="pinxel-e2e-")
     data = os.path.join(home, "pinxel", "Data")

@@ -1,4 +1,6 @@
 """Drives the real program in a virtual X screen: start, click, type, screenshot, read pixels."""
+import functools
+import json
 import os
 import shutil
 import subprocess
@@ -6,30 +8,28 @@ import tempfile
 import time
 
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert-im6.q16") else "convert"
-DESIGN_W, DESIGN_H = 901, 689
+_PROGRAM = None
 
-# Design places of the controls the tests touch (left, top, width, height).
-DESIGN = {
-    "PB1": (76, 65, 748, 554), "ImgKonec": (786, 10, 100, 43), "IClear": (563, 10, 117, 43),
-    "RrnBtn": (685, 10, 98, 43), "ISave": (471, 10, 43, 43), "IInfo": (513, 10, 43, 43),
-    "IZvuk": (387, 10, 43, 43), "IZvukNext": (429, 10, 43, 43), "ILeft": (266, 6, 52, 52),
-    "IRight": (318, 6, 52, 52), "lFile": (77, 22, 180, 24), "IAll": (525, 622, 65, 65),
-    "RandomBtn": (591, 623, 65, 65), "ITuzka": (665, 623, 65, 65), "MainColor": (792, 635, 90, 25),
-    "SkalaGrad": (846, 65, 35, 555), "Posuvka": (867, 49, 30, 32),
-    "Image2": (4, 9, 64, 64), "Image3": (4, 76, 65, 65), "Image4": (4, 144, 65, 65),
-    "Image5": (4, 212, 65, 65), "Image11": (4, 621, 65, 65), "Image17": (405, 622, 65, 65),
-}
+
+def use_program(executable):
+    """Places controls by this program's own layout, which it prints on request."""
+    global _PROGRAM
+    _PROGRAM = executable
+    _layout.cache_clear()
+
+
+@functools.lru_cache(maxsize=None)
+def _layout(cw, ch):
+    printed = subprocess.run([_PROGRAM, "--print-layout", f"{cw}x{ch}"], capture_output=True, text=True,
+                             check=True, timeout=30)
+    return {control["name"]: tuple(control["rect"]) for control in json.loads(printed.stdout)}
 
 
 def scaled(name, cw, ch):
-    """The control's rectangle on a cw x ch client, by the window's scaling rule."""
-    left, top, width, height = DESIGN[name]
-    sx, sy = cw / DESIGN_W, ch / DESIGN_H
-    right_margin = DESIGN_W - left - width
-    bottom_margin = DESIGN_H - top - height
-    x = int(left * sx)
-    y = int(top * sy)
-    return x, y, cw - x - int(right_margin * sx), ch - y - int(bottom_margin * sy)
+    """The control's rectangle (left, top, width, height) on a cw x ch client, as the program lays it out."""
+    if _PROGRAM is None:
+        raise RuntimeError("desktop.use_program() names the program first")
+    return _layout(cw, ch)[name]
 
 
 class Screen:

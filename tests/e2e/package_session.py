@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import CONVERT, Checks, Program, Screen, scaled  # noqa: E402
+from desktop import CONVERT, Checks, Program, Screen, scaled, use_program  # noqa: E402
 
 APP_ID = "cz.pinxel.pinxel"
 EXPECTED = [
@@ -91,6 +91,7 @@ def main():
     pinx = os.path.join(root, "usr/bin/pinx")
     share = os.path.join(root, "usr/share/pinxel/pictures")
     first = run(pinx, "list", share).stdout.split("\n")[0]
+    use_program(os.path.join(root, "usr/bin/pinxel"))
     pb = scaled("PB1", width, height)
     expected_png = os.path.join(root, "first.png")
     run(pinx, "unpack", os.path.join(share, first), os.path.join(root, "first.bmp"), check=True)
