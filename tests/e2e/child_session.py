@@ -8,10 +8,9 @@ Usage: child_session.py PINXEL PINX ARTEFACT_DIR WIDTHxHEIGHT
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Program, Screen, scaled, use_program  # noqa: E402
+from desktop import Checks, Program, Screen, scaled, use_program, wait_until  # noqa: E402
 from fixtures import make_library, margin_point, room_centre  # noqa: E402
 
 GREEN, BLUE, WHITE, BLACK = (3, 133, 52), (3, 72, 176), (255, 255, 255), (0, 0, 0)
@@ -40,17 +39,17 @@ def main():
     def session():
         program = Program(screen, pinxel, home)
         screen.wait_window("Pinxel")
-        time.sleep(1.5)
-        screen.shot("start")
+        line = (pb[0] + pb[2] * 100 / 1600 + 3, pb[1] + pb[3] / 4)
+        # The window maps before the picture is painted: wait for the drawing's line.
+        screen.shot_until("start", lambda: screen.pixel(*line) == BLACK)
         check(screen.pixel(*room_centre(0, pb)) == WHITE, "the first picture is shown white")
-        check(screen.pixel(pb[0] + pb[2] * 100 / 1600 + 3, pb[1] + pb[3] / 4) == BLACK,
-              "the drawing's lines are black on the screen")
+        check(screen.pixel(*line) == BLACK, "the drawing's lines are black on the screen")
 
         screen.click_control("Image3")          # green crayon
         screen.click(*room_centre(0, pb))
         screen.click_control("Image4")          # blue crayon
         screen.click(*room_centre(1, pb))
-        screen.shot("two-rooms")
+        screen.shot_until("two-rooms", lambda: screen.pixel(*room_centre(1, pb)) != WHITE)
         check(screen.pixel(*room_centre(0, pb)) == GREEN, "a click with the green crayon fills the first room")
         check(screen.pixel(*room_centre(1, pb)) == BLUE, "a click with the blue crayon fills the second room")
         check(screen.pixel(*room_centre(2, pb)) == WHITE, "the other rooms stay white")
@@ -59,7 +58,7 @@ def main():
         row = scale[3] * 3 // 4
         screen.click(scale[0] + scale[2] / 2, scale[1] + row)
         screen.click(*room_centre(2, pb))
-        screen.shot("shade")
+        screen.shot_until("shade", lambda: screen.pixel(*room_centre(2, pb)) != WHITE)
         check(screen.pixel(*room_centre(2, pb)) == shade(BLUE_SCALE_TOP, row, scale[3]),
               "a shade picked on the scale fills the third room with that band's colour")
 
@@ -70,7 +69,7 @@ def main():
                     + [(x_right + pb[2] * 0.1, y0)], button=3)
         screen.click_control("Image3")
         screen.click(x0, y0 - pb[3] * 0.1)
-        screen.shot("pencil")
+        screen.shot_until("pencil", lambda: screen.pixel(x0, y0 - pb[3] * 0.1) != WHITE)
         check(screen.pixel(x0, y0) == BLACK, "the right button draws a black line")
         check(screen.pixel(x0, y0 - pb[3] * 0.1) == GREEN and screen.pixel(x0, y0 + pb[3] * 0.1) == WHITE,
               "the pencil line bounds the fill")
@@ -80,37 +79,40 @@ def main():
         screen.drag([(x0, y0 + pb[3] * 0.02 * i) for i in range(13)])
         screen.click_control("Image4")
         screen.click(x0 - pb[2] * 0.1, y0 + pb[3] * 0.1)
-        screen.shot("pencil-mode")
+        screen.shot_until("pencil-mode", lambda: screen.pixel(x0 - pb[2] * 0.1, y0 + pb[3] * 0.1) != WHITE)
         check(screen.pixel(x0, y0 + pb[3] * 0.1) == BLACK, "with the pencil on, a left drag draws")
         check(screen.pixel(x0 - pb[2] * 0.1, y0 + pb[3] * 0.1) == BLUE
               and screen.pixel(x0 + pb[2] * 0.1, y0 + pb[3] * 0.1) == WHITE,
               "a crayon turns the pencil off and the fill stops at the drawn line")
 
         # All colours: each fill uses the colour shown, then a new one is shown.
-        screen.click_control("IAll")
-        screen.shot("all-colours")
         swatch = scaled("MainColor", width, height)
-        shown = screen.pixel(swatch[0] + swatch[2] / 2, swatch[1] + swatch[3] / 2)
+        swatch_centre = (swatch[0] + swatch[2] / 2, swatch[1] + swatch[3] / 2)
+        screen.click_control("IAll")
+        # The swatch showed the blue crayon; the mode shows its first colour in its stead.
+        screen.shot_until("all-colours", lambda: screen.pixel(*swatch_centre) != BLUE)
+        shown = screen.pixel(*swatch_centre)
         screen.click(x0 + pb[2] * 0.1, y0 + pb[3] * 0.1)
-        screen.shot("random-fill")
+        screen.shot_until("random-fill", lambda: screen.pixel(x0 + pb[2] * 0.1, y0 + pb[3] * 0.1) != WHITE
+                          and screen.pixel(*swatch_centre) != shown)
         check(screen.pixel(x0 + pb[2] * 0.1, y0 + pb[3] * 0.1) == shown and 255 not in shown,
               "in the all-colours mode a click fills with the colour the swatch showed")
-        check(screen.pixel(swatch[0] + swatch[2] / 2, swatch[1] + swatch[3] / 2) != shown,
+        check(screen.pixel(*swatch_centre) != shown,
               "and the swatch then shows a new colour")
         random_room = shown
 
         screen.click_control("RandomBtn")
         screen.key("a")
-        screen.shot("keyboard-fill")
+        screen.shot_until("keyboard-fill", lambda: screen.pixel(*margin_point(pb)) != WHITE)
         margin = screen.pixel(*margin_point(pb))
         check(margin != WHITE and 255 not in margin, "a key in the random mode fills the lowest white area")
 
         screen.click_control("IRight")
-        screen.shot("next-picture")
+        screen.shot_until("next-picture", lambda: screen.pixel(*room_centre(0, pb)) == WHITE)
         check(screen.pixel(*room_centre(0, pb)) == WHITE, "the next picture is shown uncoloured")
-        check(os.path.isfile(state_file), "leaving a coloured picture writes its colouring file")
+        check(wait_until(lambda: os.path.isfile(state_file)), "leaving a coloured picture writes its colouring file")
         screen.click_control("ILeft")
-        screen.shot("back")
+        screen.shot_until("back", lambda: screen.pixel(*room_centre(0, pb)) == GREEN)
         check(screen.pixel(*room_centre(0, pb)) == GREEN and screen.pixel(*room_centre(1, pb)) == BLUE,
               "paging back shows the colouring again")
 
@@ -119,8 +121,7 @@ def main():
 
         program = Program(screen, pinxel, home)
         screen.wait_window("Pinxel")
-        time.sleep(1.5)
-        screen.shot("restart")
+        screen.shot_until("restart", lambda: screen.pixel(*margin_point(pb)) == margin)
         check(screen.pixel(*room_centre(0, pb)) == GREEN and screen.pixel(*room_centre(1, pb)) == BLUE,
               "the colouring is still there after a restart")
         check(screen.pixel(*room_centre(2, pb)) == shade(BLUE_SCALE_TOP, row, scale[3])
@@ -130,10 +131,9 @@ def main():
               "the shade, both pencil lines, the random fill and the keyboard fill are all still there")
 
         screen.click_control("IClear")
-        time.sleep(1.0)
-        screen.shot("cleared")
+        screen.shot_until("cleared", lambda: screen.pixel(*room_centre(0, pb)) == WHITE)
         check(screen.pixel(*room_centre(0, pb)) == WHITE, "the clear command shows the drawing white again")
-        check(not os.path.exists(state_file), "the clear command deletes the colouring file")
+        check(wait_until(lambda: not os.path.exists(state_file)), "the clear command deletes the colouring file")
         screen.click_control("ImgKonec")
         check(program.wait() == 0, "the program closes again")
     return check.run(screen, session)

@@ -9,6 +9,9 @@ import time
 
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert-im6.q16") else "convert"
 _PROGRAM = None
+# How long a session waits for the screen or a file to show what an action must bring: long
+# enough for a machine busy with other work, and only spent in full when the action failed.
+WAIT = 30.0
 
 
 def use_program(executable):
@@ -23,6 +26,16 @@ def _layout(cw, ch):
     printed = subprocess.run([_PROGRAM, "--print-layout", f"{cw}x{ch}"], capture_output=True, text=True,
                              check=True, timeout=30)
     return {control["name"]: tuple(control["rect"]) for control in json.loads(printed.stdout)}
+
+
+def wait_until(condition, timeout=WAIT):
+    """Polls condition() until it holds or the deadline passes; returns the last result."""
+    end = time.time() + timeout
+    while not condition():
+        if time.time() >= end:
+            return False
+        time.sleep(0.1)
+    return True
 
 
 def scaled(name, cw, ch):
@@ -46,10 +59,7 @@ class Screen:
                                       "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("QT_QPA_PLATFORM", None)
-        for _ in range(100):
-            if subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0:
-                break
-            time.sleep(0.05)
+        wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0)
         self.shots = 0
         self.pixels = None
 
@@ -60,7 +70,7 @@ class Screen:
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
 
-    def wait_window(self, title, timeout=20.0):
+    def wait_window(self, title, timeout=WAIT):
         end = time.time() + timeout
         while time.time() < end:
             found = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$").stdout.split()
@@ -115,6 +125,25 @@ class Screen:
         i = (int(y) * self.width + int(x)) * 3
         return tuple(self.pixels[i:i + 3])
 
+    def shot_until(self, label, condition, timeout=WAIT):
+        """Takes screenshots until condition() holds on the latest one, or the deadline passes.
+
+        The program answers a click in its own time; on a loaded machine that can be seconds.
+        Returns whether the condition came true: a check on it then still fails when the
+        behaviour is wrong, only later."""
+        self.shots += 1
+        path = os.path.join(self.artefacts, f"{self.shots:02d}-{label}.png")
+        end = time.time() + timeout
+        while True:
+            subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+            self.pixels = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"],
+                                         capture_output=True, check=True).stdout
+            if condition():
+                return True
+            if time.time() >= end:
+                return False
+            time.sleep(0.2)
+
 
 class Program:
     """The program under test, with its own data folder and a fixed random seed."""
@@ -133,7 +162,7 @@ class Program:
         self.process = subprocess.Popen([executable, *args], env=env, stdout=self.log, stderr=self.log, cwd=cwd)
         self.runtime = runtime
 
-    def wait(self, timeout=15.0):
+    def wait(self, timeout=WAIT):
         try:
             return self.process.wait(timeout)
         finally:

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import CONVERT, Checks, Program, Screen, scaled, use_program  # noqa: E402
+from desktop import CONVERT, Checks, Program, Screen, scaled, use_program, wait_until  # noqa: E402
 from fixtures import make_library, room_centre  # noqa: E402
 
 check = Checks()
@@ -81,8 +81,9 @@ def main():
     def session():
         program = Program(screen, pinxel, home, cwd=work)
         screen.wait_window("Pinxel")
-        time.sleep(1.5)
-        screen.shot("plain-start")
+        # The window maps before it is painted: wait for the drawing's line in the paint area.
+        line = (pb[0] + pb[2] * 100 / 1600 + 3, pb[1] + pb[3] / 4)
+        screen.shot_until("plain-start", lambda: screen.pixel(*line) == (0, 0, 0))
         print_visible, save_visible = region(screen, "RrnBtn"), region(screen, "ISave")
         screen.click_control("ImgKonec")
         program.wait()
@@ -90,8 +91,7 @@ def main():
         program = Program(screen, pinxel, home, args=["p"], cwd=work)
         settings_dialog(screen, True)
         screen.wait_window("Pinxel")
-        time.sleep(1.5)
-        screen.shot("no-print")
+        screen.shot_until("no-print", lambda: screen.pixel(*line) == (0, 0, 0))
         check("notisk=1" in open(ini, encoding="utf-8").read().replace(" ", ""),
               "saving the dialog opened by the argument writes the switch")
         check(region(screen, "RrnBtn") != print_visible and region(screen, "ISave") != save_visible,
@@ -101,8 +101,7 @@ def main():
         screen.xdotool("windowfocus", main_window)
         screen.key("ctrl+p")
         settings_dialog(screen, False)
-        time.sleep(1.0)
-        screen.shot("print-again")
+        screen.shot_until("print-again", lambda: region(screen, "RrnBtn") == print_visible)
         check(region(screen, "RrnBtn") == print_visible and region(screen, "ISave") == save_visible,
               "unticking the switch shows print and save again at once")
 
@@ -120,7 +119,7 @@ def main():
             screen.xdotool("type", "--delay", "20", target)
             screen.key("Return", pause=1.0)
         saved = target + ".jpg"
-        check(os.path.isfile(saved), "typing a name without extension writes NAME.jpg")
+        check(wait_until(lambda: os.path.isfile(saved)), "typing a name without extension writes NAME.jpg")
         if os.path.isfile(saved):
             size = subprocess.run(["identify", "-format", "%w %h %Q %[interlace]", saved],
                                   capture_output=True, text=True).stdout.split()
@@ -136,7 +135,12 @@ def main():
             screen.shot("print-dialog")
             screen.xdotool("windowfocus", dialog)
             screen.key("Return", pause=3.0)
-        pdfs = glob.glob(os.path.join(work, "*.pdf")) + glob.glob(os.path.join(home, "*.pdf"))
+        def pdfs_written():
+            return glob.glob(os.path.join(work, "*.pdf")) + glob.glob(os.path.join(home, "*.pdf"))
+        # A PDF that is still being written has no page count yet.
+        wait_until(lambda: pdfs_written() and subprocess.run(["pdfinfo", pdfs_written()[0]],
+                                                             capture_output=True).returncode == 0)
+        pdfs = pdfs_written()
         check(bool(pdfs), "confirming the dialog prints the page to a PDF file")
         if pdfs:
             info = subprocess.run(["pdfinfo", pdfs[0]], capture_output=True, text=True).stdout
