@@ -1,7 +1,7 @@
 #include "tests/pictures/CraftedPictures.h"
 
 #include "pictures/PictureHeader.h"
-#include "tools/pinx/PackBlocks.h"
+#include "pictures/BlockStreamWriter.h"
 
 #include <QtEndian>
 
