@@ -58,6 +58,7 @@ TImageButton* MakeButton(QWidget* parent, const char* name, QRect design, const 
 TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_random(random), m_preload(std::move(preload)) {
   setWindowTitle(QStringLiteral("Pinxel"));
+  setAcceptDrops(true);  // image files dropped anywhere on the window become pictures
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);

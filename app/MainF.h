@@ -16,6 +16,7 @@
 
 class ClipSounds;
 class MusicControl;
+class PictureImporter;
 class QDialog;
 class QFileDialog;
 class QLabel;
@@ -141,10 +142,17 @@ public:
   // Shutdown: saves the colouring and stops the music; runs once.
   void FormClose();
 
+  // --- the family's own pictures ---
+  // Makes pictures in the Data folder of image files on a worker thread; the last one made
+  // is then shown, each file that fails is reported.
+  void ImportPictureFiles(const QStringList& files);
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void CreateControls();
@@ -155,6 +163,8 @@ private:
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
   void ShowMusicButton(bool on);
+  void ShowImportedPictures(const QStringList& pictures, const QStringList& errors);
+  void ShowImportedPicture(const QString& picture);
 
   std::mt19937& m_random;
   std::unique_ptr<ClipSounds> m_sounds;
@@ -169,4 +179,5 @@ private:
   quint64 m_showGeneration = 0;
   bool m_soundStarted = false;
   int m_midiPort = 0;
+  PictureImporter* m_importer = nullptr;  // a child QObject, made at the first import
 };
