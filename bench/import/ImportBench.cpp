@@ -49,7 +49,8 @@ void BM_ImportWritePicture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(WritePictureIntoFolder(Data().page, data.path(), "kresba"));
 }
 
-// The figure a family waits for: from the JPEG to the picture file in the Data folder.
+// The figure a family waits for: from the JPEG to the picture file in the Data folder. The
+// writing runs on several threads, so the CPU time counted is the whole process's.
 void BM_ImportWholeFile(benchmark::State& state) {
   QTemporaryDir data;
   for (auto _ : state) {
@@ -63,8 +64,8 @@ void BM_ImportWholeFile(benchmark::State& state) {
 BENCHMARK(BM_ImportDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportClean)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportDecodeCleanFit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ImportWritePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ImportWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportWritePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ImportWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }  // namespace
 
 int main(int argc, char** argv) {
