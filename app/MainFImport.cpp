@@ -25,6 +25,11 @@ int IndexOfFile(const QStringList& pictures, const QString& path) {
 
 void TMainFrm::ImportPictureFiles(const QStringList& files) {
   if (files.isEmpty() || m_closed) return;
+  // Without a Data folder the pictures would land in whatever folder is current.
+  if (DataFolder.isEmpty()) {
+    ReportError(this, QStringLiteral("Obrázky nejde přidat: složka s obrázky není k dispozici."));
+    return;
+  }
   if (!m_importer) {
     m_importer = new PictureImporter(
         DataFolder, [this](const PictureImporter::Outcome& outcome) { ShowImportedPictures(outcome.pictures, outcome.errors); },
