@@ -5,6 +5,7 @@
 #include "app/Folders.h"
 #include "app/Layout.h"
 #include "app/PaintBox.h"
+#include "app/PictureImporter.h"
 #include "app/PictureScaling.h"
 #include "app/ScopeExit.h"
 #include "app/SettingsStore.h"
@@ -62,6 +63,7 @@ void GiveArt(TImageButton& button, const ControlDesign& control) {
 TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_random(random), m_preload(std::move(preload)) {
   setWindowTitle(QStringLiteral("Pinxel"));
+  setAcceptDrops(true);  // image files dropped anywhere on the window become pictures
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);

@@ -17,6 +17,7 @@
 
 class ClipSounds;
 class MusicControl;
+class PictureImporter;
 class QDialog;
 class QFileDialog;
 class QLabel;
@@ -99,6 +100,11 @@ public:
   // Shutdown: saves the colouring and stops the music; runs once.
   void FormClose();
 
+  // --- the family's own pictures ---
+  // Makes pictures in the Data folder of image files on a worker thread; the last one made
+  // is then shown, each file that fails is reported.
+  void ImportPictureFiles(const QStringList& files);
+
 signals:
   // The paint area has been drawn for the first time.
   void firstPainted();
@@ -107,6 +113,8 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   // The tests' one way in to the window's state.
@@ -167,6 +175,8 @@ private:
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
   void ShowMusicButton(bool on);
+  void ShowImportedPictures(const QStringList& pictures, const QStringList& errors);
+  void ShowImportedPicture(const QString& picture);
 
   std::mt19937& m_random;
   std::unique_ptr<ClipSounds> m_sounds;
@@ -181,6 +191,8 @@ private:
   quint64 m_showGeneration = 0;
   bool m_soundStarted = false;
   int m_midiPort = 0;
+  // Made at the first import; taken down before the state its results would reach.
+  std::unique_ptr<PictureImporter> m_importer;
   // The receiver of every connection from the controls to the handlers. Declared last, it
   // goes first: while the controls are being taken down, none of them can reach a handler
   // whose sounds or bitmaps are already gone.

@@ -2,6 +2,7 @@
 #include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
 #include "app/Folders.h"
+#include "app/ImportRequests.h"
 #include "app/Layout.h"
 #include "app/MainF.h"
 #include "app/PinxAbout.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   (void)instanceLock.tryLock(0);
 
   const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1 && arguments[1].toUpper() == QStringLiteral("P")) OpenSettingsDialog(nullptr, {});
+  if (OpensSettingsFirst(arguments)) OpenSettingsDialog(nullptr, {});
 
   // Pictures that came with the program and this user has never been offered join the Data
   // folder before anything lists it. Usually a read of one small file.
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
       QTimer::singleShot(0, qApp, &QApplication::quit);
     });
   }
+  // Image files named on the command line ("Open with" of a file manager) become pictures
+  // once the window is up.
+  ImportAfterFirstPaint(*mainWindow, PictureFileArguments(arguments));
   ShowCoveringScreen(*mainWindow);
   if (!offerProblems.isEmpty()) {
     QTimer::singleShot(0, mainWindow.get(), [window = mainWindow.get(), offerProblems] {

@@ -1,9 +1,10 @@
 // Importing a 4000x3000 JPEG of a spoilt line drawing (a phone photo or a 300 dpi scan of
 // an A4 page): decoding, cleaning and fitting into the 1600x1200 page, each alone and
-// together, and writing the picture file after it.
+// together, writing the picture file after it, and the whole import as the window runs it.
 #include "import/PictureImport.h"
 #include "tests/import/DegradedPage.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -48,10 +49,23 @@ void BM_ImportWritePicture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(WritePictureIntoFolder(Data().page, data.path(), "kresba"));
 }
 
+// The figure a family waits for: from the JPEG to the picture file in the Data folder. The
+// writing runs on several threads, so the CPU time counted is the whole process's.
+void BM_ImportWholeFile(benchmark::State& state) {
+  QTemporaryDir data;
+  for (auto _ : state) {
+    const QString written = ImportPictureFile(Data().jpeg, data.path());
+    state.PauseTiming();
+    QFile::remove(written);  // the next round writes the same name, not " (2)"
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_ImportDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportClean)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportDecodeCleanFit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ImportWritePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportWritePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ImportWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,4 +1,5 @@
 #include "pictures/BlockStream.h"
+#include "pictures/BlockStreamWriter.h"
 #include "tests/pictures/PictureTestData.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +182,22 @@ TEST(BlockStream, ProgressEndsWithZeroOnFailureAndOnErrors) {
                std::runtime_error);
   EXPECT_EQ(written, "x");
   EXPECT_EQ(calls.back(), ProgressCall("", 0, 1));
+}
+
+// The writer compresses a long stream in runs of blocks side by side and reuses UCL's work
+// area: the stream must still be exactly the blocks compressed one by one, in order, with a
+// short block at the end, and read back whole.
+TEST(BlockStreamWriter, LongStreamIsTheBlocksCompressedOneByOneInOrder) {
+  QByteArray plain;
+  for (int i = 0; plain.size() < 300 * int(kBlockSize) + 1000; ++i)
+    plain += i % 7 == 3 ? RandomBytes(2000, unsigned(i)) : QByteArray(1500 + i % 900, char(i % 3 ? 0xff : 0));
+  plain.truncate(300 * int(kBlockSize) + 1000);
+  QByteArray expected;
+  for (qsizetype offset = 0; offset < plain.size(); offset += kBlockSize)
+    expected += Framed(CompressedBlock(plain.mid(offset, kBlockSize)));
+  const QByteArray stream = CompressBlockStream(plain);
+  EXPECT_TRUE(stream == expected);
+  const Outcome run = Decompress(stream);
+  EXPECT_TRUE(run.result);
+  EXPECT_TRUE(run.written == plain);
 }

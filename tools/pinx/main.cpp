@@ -9,7 +9,7 @@ const char* const kUsage =
     "usage:\n"
     "  pinx info FILE...\n"
     "  pinx unpack FILE OUT.png|OUT.bmp [--repeat N]\n"
-    "  pinx pack IN OUT.pinx [--kind K] [--edition E] [--threshold T]\n"
+    "  pinx pack IN OUT.pinx [--kind K] [--edition E] [--size WxH] [--raw [--threshold T] [--keep-colours]]\n"
     "  pinx list DIR\n"
     "  pinx fill IN OUT X Y RRGGBB [--repeat N]\n"
     "  pinx scale IN OUT W H [--repeat N]\n";

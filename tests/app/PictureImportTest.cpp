@@ -1,0 +1,240 @@
+// A family's own image files become pictures: dropped onto the window or named on the
+// command line, imported on a worker thread, the last one shown.
+#include "tests/app/WindowFixture.h"
+
+#include "app/ImportRequests.h"
+#include "app/PictureImporter.h"
+#include "controls/ImageButton.h"
+#include "pictures/PictureLibrary.h"
+
+#include <QDeadlineTimer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace pinxel::test;
+
+namespace {
+// Handles events until no import is queued or running. The deadline only ends a hung test.
+void WaitForImports(const PictureImporter* importer) {
+  ASSERT_NE(importer, nullptr);
+  QDeadlineTimer deadline(std::chrono::minutes(2));
+  while (importer->Busy() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_FALSE(importer->Busy());
+}
+
+class PictureImport : public WindowTest {
+protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    sources = MakeTempFolder(QStringLiteral("sources"));
+  }
+  // A clean line drawing as an image file a parent might have.
+  QString Drawing(const QString& name) {
+    const QString path = JoinPath(sources, name);
+    EXPECT_TRUE(ThreeAreaDrawing({800, 600}).save(path));
+    return path;
+  }
+  QString NotAnImage(const QString& name) {
+    const QString path = JoinPath(sources, name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html>not a picture</html>");
+    return path;
+  }
+  QStringList DataEntries() const {
+    return QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  static QStringList Names(const QStringList& pictures) {
+    QStringList names;
+    for (const QString& picture : pictures) names << QFileInfo(picture).fileName();
+    return names;
+  }
+  // The window's own picture library to start with: b and d, b shown and coloured.
+  TMainFrm& OpenColoured() {
+    WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
+    WritePictureFile(Picture(QStringLiteral("d")), ThreeAreaDrawing());
+    TMainFrm& w = Open();
+    QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
+    EXPECT_TRUE(w.PictureModified);
+    return w;
+  }
+  void ExpectColouringOfBKept(TMainFrm& w) {
+    ASSERT_TRUE(QFile::exists(Colouring(QStringLiteral("b"))));
+    QTest::mouseClick(w.ILeft, Qt::LeftButton);
+    EXPECT_EQ(w.lFile->text(), QStringLiteral("b"));
+    EXPECT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+  }
+
+  QString sources;
+};
+
+QMimeData* FileDrag(const QStringList& files) {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+  data->setUrls(urls);
+  return data;
+}
+}  // namespace
+
+TEST_F(PictureImport, DropOfTwoFilesOneBadImportsTheGoodOneAndReportsTheOther) {
+  TMainFrm& w = OpenColoured();
+  const std::unique_ptr<QMimeData> drag(FileDrag({Drawing(QStringLiteral("c.png")), NotAnImage(QStringLiteral("zlomený.png"))}));
+  const QPoint at(w.width() / 2, w.height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);  // the wait cursor while it runs
+  WaitForImports(w.findChild<PictureImporter*>());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // Nothing of the bad file, no temporary file left; the new picture in its sorted place.
+  EXPECT_EQ(DataEntries(), (QStringList{"b.pinx", "b.pinxv", "c.pinx", "d.pinx"}));
+  EXPECT_EQ(Names(w.PictureList), (QStringList{"b.pinx", "c.pinx", "d.pinx"}));
+  EXPECT_EQ(w.PictureIndex, 1);
+  EXPECT_EQ(w.lFile->text(), QStringLiteral("c"));
+  EXPECT_EQ(w.WorkBitmap.size(), w.PB1->size());
+  EXPECT_FALSE(w.PictureModified);
+  ASSERT_EQ(PictureErrors().size(), 1) << PictureErrors().join('\n').toStdString();
+  EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("zlomený.png")));
+  ExpectColouringOfBKept(w);
+}
+
+TEST_F(PictureImport, DragsWithoutLocalFilesAreRefused) {
+  TMainFrm& w = Open();
+  QMimeData web;
+  web.setUrls({QUrl(QStringLiteral("https://example.org/obrazek.png"))});
+  QMimeData text;
+  text.setText(QStringLiteral("obrazek.png"));
+  for (QMimeData* data : {&web, &text}) {
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(&w, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+  }
+  EXPECT_EQ(w.findChild<PictureImporter*>(), nullptr);
+}
+
+TEST_F(PictureImport, FileArgumentsAreImportedOnceTheWindowIsUpAndTheLastIsShown) {
+  WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
+  // A name that is taken already gets a number.
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  const QStringList arguments{QStringLiteral("pinxel"), Drawing(QStringLiteral("e.png")),
+                              Drawing(QStringLiteral("a.bmp")), NotAnImage(QStringLiteral("x.gif"))};
+  window = std::make_unique<TMainFrm>(random);
+  window->resize(901, 689);
+  ImportAfterFirstPaint(*window, PictureFileArguments(arguments));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->findChild<PictureImporter*>(), nullptr);  // not before the window is up
+  window->show();
+  QDeadlineTimer deadline(std::chrono::minutes(1));
+  while (!window->findChild<PictureImporter*>() && !deadline.hasExpired()) QCoreApplication::processEvents();
+  WaitForImports(window->findChild<PictureImporter*>());
+
+  // In the library's own order, the last one made shown.
+  EXPECT_EQ(window->PictureList, ScanPictureLibrary(dataFolder).pictures);
+  QStringList names = Names(window->PictureList);
+  EXPECT_EQ(window->PictureIndex, int(names.indexOf(QStringLiteral("a (2).pinx"))));
+  EXPECT_EQ(window->lFile->text(), QStringLiteral("a (2)"));
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"a (2).pinx", "a.pinx", "b.pinx", "e.pinx"}));
+  ASSERT_EQ(PictureErrors().size(), 1);
+  EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("x.gif")));
+}
+
+TEST(PictureImportArguments, TheFirstArgumentPStillOpensTheSettingsAndIsNoFile) {
+  const QString here = QDir::currentPath();
+  struct Case {
+    QStringList arguments;
+    bool settings;
+    QStringList files;
+  } cases[] = {
+      {{"pinxel"}, false, {}},
+      {{"pinxel", "P"}, true, {}},
+      {{"pinxel", "p", "kresba.png"}, true, {here + "/kresba.png"}},
+      {{"pinxel", "kresba.png", "P"}, false, {here + "/kresba.png", here + "/P"}},
+      {{"pinxel", "/obrázky/a.jpg", "b.svg"}, false, {"/obrázky/a.jpg", here + "/b.svg"}},
+      {{"pinxel", "PP"}, false, {here + "/PP"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpensSettingsFirst(c.arguments), c.settings) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(PictureFileArguments(c.arguments), c.files) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST(PictureImporter, BatchesHandedInMeanwhileFollowInOrder) {
+  std::vector<PictureImporter::Outcome> outcomes;
+  std::promise<void> entered;
+  std::atomic<bool> release{false};
+  std::atomic<bool> first{true};
+  PictureImporter importer(
+      QStringLiteral("unused"), [&](const PictureImporter::Outcome& outcome) { outcomes.push_back(outcome); },
+      [&](const QString& file, const QString&) -> QString {
+        if (first.exchange(false)) {
+          entered.set_value();
+          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (file.startsWith(u'!')) throw std::runtime_error("Soubor „" + file.mid(1).toStdString() + "“ není obrázek.");
+        return file + QStringLiteral(".pinx");
+      });
+  importer.Import({"a", "!b"});
+  entered.get_future().wait();
+  importer.Import({"c"});  // dropped while the first batch runs
+  EXPECT_TRUE(importer.Busy());
+  release = true;
+  WaitForImports(&importer);
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].pictures, QStringList{"a.pinx"});
+  EXPECT_EQ(outcomes[0].errors, QStringList{"Soubor „b“ není obrázek."});
+  EXPECT_EQ(outcomes[1].pictures, QStringList{"c.pinx"});
+  EXPECT_TRUE(outcomes[1].errors.isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(PictureImporter, DestroyedDuringAnImportStopsAfterTheFileInHandAndDeliversNothing) {
+  std::promise<void> entered;
+  std::atomic<int> imported{0};
+  bool delivered = false;
+  {
+    PictureImporter importer(
+        QStringLiteral("unused"), [&](const PictureImporter::Outcome&) { delivered = true; },
+        [&](const QString& file, const QString&) -> QString {
+          if (imported++ == 0) {
+            entered.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }
+          return file;
+        });
+    importer.Import({"a", "b", "c"});
+    importer.Import({"d"});
+    entered.get_future().wait();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(delivered);
+  EXPECT_EQ(imported, 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PictureImport, ClosingTheWindowDuringAnImportKeepsTheColouringAndShowsNothing) {
+  TMainFrm& w = OpenColoured();
+  w.ImportPictureFiles({Drawing(QStringLiteral("c.png"))});
+  w.close();
+  EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("b"))));
+  window.reset();  // joins the worker; its result has nowhere to go
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(PictureErrors().isEmpty());
+  // The picture was made whole or not at all.
+  for (const QString& entry : DataEntries()) EXPECT_FALSE(entry.endsWith(QStringLiteral(".tmp"))) << entry.toStdString();
+}
