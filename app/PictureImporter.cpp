@@ -12,8 +12,8 @@ PictureImporter::PictureImporter(QString folder, Finished finished, ImportFile i
     : QObject(parent),
       m_folder(std::move(folder)),
       m_finished(std::move(finished)),
-      m_importFile(importFile ? std::move(importFile) : [](const QString& file, const QString& folder) {
-        return ImportPictureFile(file, folder);
+      m_importFile(importFile ? std::move(importFile) : [](const QString& file, const QString& into) {
+        return ImportPictureFile(file, into);
       }) {
   setObjectName(QStringLiteral("PictureImporter"));
 }
