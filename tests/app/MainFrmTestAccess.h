@@ -23,6 +23,8 @@ struct TMainFrmTestAccess {
   TImageButton* RrnBtn() const { return w.RrnBtn; }
   TImageButton* ITuzka() const { return w.ITuzka; }
   TImageButton* ISave() const { return w.ISave; }
+  TImageButton* IZvuk() const { return w.IZvuk; }
+  TImageButton* lZvukNo() const { return w.lZvukNo; }
   TPaintBox* PB1() const { return w.PB1; }
   QMenu* MSave() const { return w.MSave; }
   // Every control of the design by its row, bottom to top.

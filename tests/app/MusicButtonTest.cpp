@@ -38,7 +38,9 @@ protected:
     return static_cast<int>(std::count_if(errors.begin(), errors.end(),
                                           [&](const QString& e) { return e.contains(QLatin1String(containing)); }));
   }
-  bool ButtonShowsOff() const { return window->IZvuk->PictureNormal().sameAs(window->lZvukNo->PictureNormal()); }
+  bool ButtonShowsOff() const {
+    return Inside(*window).IZvuk()->PictureNormal().sameAs(Inside(*window).lZvukNo()->PictureNormal());
+  }
 };
 
 }  // namespace
@@ -62,7 +64,7 @@ TEST_F(MusicButtonTest, MusicThatCannotPlayShowsOffAndIsReportedOnce) {
   EXPECT_TRUE(ButtonShowsOff());
 
   // The music button tries again and stays off, without a second message.
-  QTest::mouseClick(w.IZvuk, Qt::LeftButton);
+  QTest::mouseClick(Inside(w).IZvuk(), Qt::LeftButton);
   EXPECT_TRUE(ButtonShowsOff());
   QTest::qWait(0);
   EXPECT_EQ(Reports("timgm6mb-soundfont"), 1);

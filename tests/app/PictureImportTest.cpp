@@ -62,15 +62,15 @@ protected:
     WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
     WritePictureFile(Picture(QStringLiteral("d")), ThreeAreaDrawing());
     TMainFrm& w = Open();
-    QTest::mouseClick(w.PB1, Qt::LeftButton, {}, {20, 20});
-    EXPECT_TRUE(w.PictureModified);
+    QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+    EXPECT_TRUE(Inside(w).PictureModified());
     return w;
   }
   void ExpectColouringOfBKept(TMainFrm& w) {
     ASSERT_TRUE(QFile::exists(Colouring(QStringLiteral("b"))));
-    QTest::mouseClick(w.ILeft, Qt::LeftButton);
-    EXPECT_EQ(w.lFile->text(), QStringLiteral("b"));
-    EXPECT_EQ(w.WorkBitmap.pixel(20, 20), Red());
+    QTest::mouseClick(Inside(w).ILeft(), Qt::LeftButton);
+    EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
+    EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
   }
 
   QString sources;
@@ -101,11 +101,11 @@ TEST_F(PictureImport, DropOfTwoFilesOneBadImportsTheGoodOneAndReportsTheOther) {
 
   // Nothing of the bad file, no temporary file left; the new picture in its sorted place.
   EXPECT_EQ(DataEntries(), (QStringList{"b.pinx", "b.pinxv", "c.pinx", "d.pinx"}));
-  EXPECT_EQ(Names(w.PictureList), (QStringList{"b.pinx", "c.pinx", "d.pinx"}));
-  EXPECT_EQ(w.PictureIndex, 1);
-  EXPECT_EQ(w.lFile->text(), QStringLiteral("c"));
-  EXPECT_EQ(w.WorkBitmap.size(), w.PB1->size());
-  EXPECT_FALSE(w.PictureModified);
+  EXPECT_EQ(Names(Inside(w).PictureList()), (QStringList{"b.pinx", "c.pinx", "d.pinx"}));
+  EXPECT_EQ(Inside(w).PictureIndex(), 1);
+  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("c"));
+  EXPECT_EQ(Inside(w).WorkBitmap().size(), Inside(w).PB1()->size());
+  EXPECT_FALSE(Inside(w).PictureModified());
   ASSERT_EQ(PictureErrors().size(), 1) << PictureErrors().join('\n').toStdString();
   EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("zlomený.png")));
   ExpectColouringOfBKept(w);
@@ -143,10 +143,10 @@ TEST_F(PictureImport, FileArgumentsAreImportedOnceTheWindowIsUpAndTheLastIsShown
   WaitForImports(window->findChild<PictureImporter*>());
 
   // In the library's own order, the last one made shown.
-  EXPECT_EQ(window->PictureList, ScanPictureLibrary(dataFolder).pictures);
-  QStringList names = Names(window->PictureList);
-  EXPECT_EQ(window->PictureIndex, int(names.indexOf(QStringLiteral("a (2).pinx"))));
-  EXPECT_EQ(window->lFile->text(), QStringLiteral("a (2)"));
+  EXPECT_EQ(Inside(*window).PictureList(), ScanPictureLibrary(dataFolder).pictures);
+  QStringList names = Names(Inside(*window).PictureList());
+  EXPECT_EQ(Inside(*window).PictureIndex(), int(names.indexOf(QStringLiteral("a (2).pinx"))));
+  EXPECT_EQ(Inside(*window).lFile()->text(), QStringLiteral("a (2)"));
   names.sort();
   EXPECT_EQ(names, (QStringList{"a (2).pinx", "a.pinx", "b.pinx", "e.pinx"}));
   ASSERT_EQ(PictureErrors().size(), 1);
