@@ -41,7 +41,7 @@ def main():
         screen.wait_window("Pinxel")
         line = (pb[0] + pb[2] * 100 / 1600 + 3, pb[1] + pb[3] / 4)
         # The window maps before the picture is painted: wait for the drawing's line.
-        screen.shot_until("start", lambda: screen.pixel(*line) == BLACK)
+        screen.shot_until("start", lambda: screen.painted() and screen.pixel(*line) == BLACK)
         check(screen.pixel(*room_centre(0, pb)) == WHITE, "the first picture is shown white")
         check(screen.pixel(*line) == BLACK, "the drawing's lines are black on the screen")
 

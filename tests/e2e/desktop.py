@@ -125,6 +125,11 @@ class Screen:
         i = (int(y) * self.width + int(x)) * 3
         return tuple(self.pixels[i:i + 3])
 
+    def painted(self):
+        """Whether the window's own frame is on screen: a bare X screen is all black, so a black
+        line alone does not tell that the program has painted yet."""
+        return self.pixel(self.width // 2, 1) != (0, 0, 0)
+
     def shot_until(self, label, condition, timeout=WAIT):
         """Takes screenshots until condition() holds on the latest one, or the deadline passes.
 

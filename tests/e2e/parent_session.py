@@ -83,7 +83,7 @@ def main():
         screen.wait_window("Pinxel")
         # The window maps before it is painted: wait for the drawing's line in the paint area.
         line = (pb[0] + pb[2] * 100 / 1600 + 3, pb[1] + pb[3] / 4)
-        screen.shot_until("plain-start", lambda: screen.pixel(*line) == (0, 0, 0))
+        screen.shot_until("plain-start", lambda: screen.painted() and screen.pixel(*line) == (0, 0, 0))
         print_visible, save_visible = region(screen, "RrnBtn"), region(screen, "ISave")
         screen.click_control("ImgKonec")
         program.wait()
@@ -91,7 +91,7 @@ def main():
         program = Program(screen, pinxel, home, args=["p"], cwd=work)
         settings_dialog(screen, True)
         screen.wait_window("Pinxel")
-        screen.shot_until("no-print", lambda: screen.pixel(*line) == (0, 0, 0))
+        screen.shot_until("no-print", lambda: screen.painted() and screen.pixel(*line) == (0, 0, 0))
         check("notisk=1" in open(ini, encoding="utf-8").read().replace(" ", ""),
               "saving the dialog opened by the argument writes the switch")
         check(region(screen, "RrnBtn") != print_visible and region(screen, "ISave") != save_visible,
