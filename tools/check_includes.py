@@ -47,6 +47,10 @@ def main():
         with open(os.path.join(ROOT, path), encoding="utf-8") as f:
             included = INCLUDE.findall(f.read())
         for header in included:
+            # Test support (fixtures, test ways in) is shared by its sources among the tests and
+            # benchmarks, not by a library: it draws no boundary.
+            if header.startswith("tests/") and path.startswith(("tests/", "bench/")):
+                continue
             wanted = owner(header)
             for target in sorted(owners[path]):
                 # No owner: a folder this build does not compile (the fuzz targets, say).
