@@ -40,6 +40,12 @@ void WriteCrafted(const QString& path, const CraftedPicture& crafted) {
 }
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresMemory = false;
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+
 TEST(HostileFiles, EveryClaimIsCheckedBeforeItSizesMemory) {
   const QString folder = MakeTempFolder("hostile");
   // Loads the bitmap reader's code once here, so every child starts with it.
@@ -64,8 +70,12 @@ TEST(HostileFiles, EveryClaimIsCheckedBeforeItSizesMemory) {
     } else {
       EXPECT_EQ(result.output, "loaded 64x64") << crafted.name;
     }
-    const long bound = baseline.peakKiB + 3 * long(crafted.allowance / 1024) + kConstantKiB;
-    EXPECT_LE(result.peakKiB, bound) << crafted.name << ": peak " << result.peakKiB << " KiB, baseline "
-                                     << baseline.peakKiB << " KiB";
+    // AddressSanitizer keeps freed memory in quarantine, so peaks there say nothing about the
+    // reader; the other builds measure them.
+    if (kMeasuresMemory) {
+      const long bound = baseline.peakKiB + 3 * long(crafted.allowance / 1024) + kConstantKiB;
+      EXPECT_LE(result.peakKiB, bound) << crafted.name << ": peak " << result.peakKiB << " KiB, baseline "
+                                       << baseline.peakKiB << " KiB";
+    }
   }
 }
