@@ -10,7 +10,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Program, Screen, scaled, use_program, wait_until  # noqa: E402
+from desktop import Checks, Program, Screen, scaled, wait_until, session_arguments  # noqa: E402
 from fixtures import make_library, margin_point, room_centre  # noqa: E402
 
 GREEN, BLUE, WHITE, BLACK = (3, 133, 52), (3, 72, 176), (255, 255, 255), (0, 0, 0)
@@ -25,11 +25,7 @@ def shade(begin, row, height):
 
 
 def main():
-    pinxel, pinx, artefacts = (os.path.abspath(a) for a in sys.argv[1:4])
-    width, height = map(int, sys.argv[4].split("x"))
-    use_program(pinxel)
-    artefacts = os.path.join(artefacts, f"child-{width}x{height}")
-    home = tempfile.mkdtemp(prefix="pinxel-e2e-")
+    pinxel, pinx, artefacts, width, height, home = session_arguments("child")
     data = os.path.join(home, "pinxel", "Data")
     pictures = make_library(pinx, data)
     state_file = pictures[0][:-len(".pinx")] + ".pinxv"

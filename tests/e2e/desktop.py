@@ -4,6 +4,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -12,6 +13,18 @@ _PROGRAM = None
 # How long a session waits for the screen or a file to show what an action must bring: long
 # enough for a machine busy with other work, and only spent in full when the action failed.
 WAIT = 30.0
+
+
+def session_arguments(kind):
+    """The arguments every session is started with (program, tool, artefact folder, WxH), the
+    program named for the layout, and a fresh home folder: pinxel, pinx, artefacts of this
+    session, width, height, home."""
+    pinxel, pinx, artefacts = (os.path.abspath(a) for a in sys.argv[1:4])
+    width, height = map(int, sys.argv[4].split("x"))
+    use_program(pinxel)
+    artefacts = os.path.join(artefacts, f"{kind}-{width}x{height}")
+    home = tempfile.mkdtemp(prefix="pinxel-e2e-")
+    return pinxel, pinx, artefacts, width, height, home
 
 
 def use_program(executable):

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import CONVERT, Checks, Program, Screen, scaled, use_program, wait_until  # noqa: E402
+from desktop import CONVERT, Checks, Program, Screen, scaled, wait_until, session_arguments  # noqa: E402
 from fixtures import make_library, room_centre  # noqa: E402
 
 check = Checks()
@@ -67,11 +67,7 @@ def settings_dialog(screen, tick):
 
 
 def main():
-    pinxel, pinx, artefacts = (os.path.abspath(a) for a in sys.argv[1:4])
-    width, height = map(int, sys.argv[4].split("x"))
-    use_program(pinxel)
-    artefacts = os.path.join(artefacts, f"parent-{width}x{height}")
-    home = tempfile.mkdtemp(prefix="pinxel-e2e-")
+    pinxel, pinx, artefacts, width, height, home = session_arguments("parent")
     make_library(pinx, os.path.join(home, "pinxel", "Data"))
     ini = os.path.join(home, "pinxel", "pinxel.ini")
     work = tempfile.mkdtemp(prefix="pinxel-out-")

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import CONVERT, Checks, scaled, use_program  # noqa: E402
+from desktop import CONVERT, Checks, scaled, session_arguments  # noqa: E402
 from fixtures import make_library, room_centre  # noqa: E402
 
 RED, GREEN, WHITE, BLACK = (255, 0, 0), (3, 133, 52), (255, 255, 255), (0, 0, 0)
@@ -115,11 +115,7 @@ def end(process):
 
 
 def main():
-    pinxel, pinx, artefacts = (os.path.abspath(a) for a in sys.argv[1:4])
-    width, height = map(int, sys.argv[4].split("x"))
-    use_program(pinxel)
-    artefacts = os.path.join(artefacts, f"wayland-{width}x{height}")
-    home = tempfile.mkdtemp(prefix="pinxel-e2e-")
+    pinxel, pinx, artefacts, width, height, home = session_arguments("wayland")
     make_library(pinx, os.path.join(home, "pinxel", "Data"))
     pb = scaled("PB1", width, height)
     sx, sy, sw, sh = scaled("MainColor", width, height)
