@@ -34,6 +34,13 @@ MusicEngine::MusicEngine(std::shared_ptr<AudioOutput> output, EndHandler onEnd)
     fluid_settings_setnum(settings_, "synth.sample-rate", output_->Frequency());
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
+    // Only the instruments a song picks are read from the soundfont (a song uses a handful
+    // of its hundreds), and dropped again when no channel plays them any more.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    // Half the default voices, and half their memory: the busiest shipped song sounds 111
+    // voices at once (the decaying notes included); what a song asks beyond this, the synth
+    // takes from its quietest notes.
+    fluid_settings_setint(settings_, "synth.polyphony", 128);
     synth_ = new_fluid_synth(settings_);
   }
   if (synth_) fluid_synth_set_gain(synth_, FullVolumeGain);
