@@ -32,68 +32,68 @@ struct Segment {
 class SpanFill {
  public:
   SpanFill(QImage& image, uint32_t colour)
-      : bits_(reinterpret_cast<uint32_t*>(image.bits())),
-        stride_(image.bytesPerLine() / 4),
-        width_(image.width()),
-        height_(image.height()),
-        wordsPerRow_((width_ + 63) / 64 + 1),
-        open_(std::make_unique_for_overwrite<uint64_t[]>(std::size_t(wordsPerRow_) * height_)),
-        visited_(std::size_t(wordsPerRow_) * height_),
-        pending_(std::size_t(wordsPerRow_) * height_),
-        ready_(height_),
-        colour_(colour) {}
+      : m_bits(reinterpret_cast<uint32_t*>(image.bits())),
+        m_stride(image.bytesPerLine() / 4),
+        m_width(image.width()),
+        m_height(image.height()),
+        m_wordsPerRow((m_width + 63) / 64 + 1),
+        m_open(std::make_unique_for_overwrite<uint64_t[]>(std::size_t(m_wordsPerRow) * m_height)),
+        m_visited(std::size_t(m_wordsPerRow) * m_height),
+        m_pending(std::size_t(m_wordsPerRow) * m_height),
+        m_ready(m_height),
+        m_colour(colour) {}
 
   QRect Run(QPoint start) {
     const BitRow row = Row(start.y());
     const int left = RunStart(row, start.x());
     const int right = RunEnd(row, start.x()) - 1;
     Paint(start.y(), left, right);
-    stack_.push_back({start.y() - 1, left, right, -1});
+    m_stack.push_back({start.y() - 1, left, right, -1});
     Walk({start.y() + 1, left, right, 1});
-    while (!stack_.empty()) {
-      const Segment segment = stack_.back();
-      stack_.pop_back();
+    while (!m_stack.empty()) {
+      const Segment segment = m_stack.back();
+      m_stack.pop_back();
       Walk(segment);
     }
     PaintPending();
-    return QRect(QPoint(left_, top_), QPoint(right_, bottom_));
+    return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom));
   }
 
  private:
-  uint32_t* Pixels(int y) const { return bits_ + qsizetype(y) * stride_; }
-  uint64_t* Words(uint64_t* rows, int y) const { return rows + std::size_t(y) * wordsPerRow_; }
+  uint32_t* Pixels(int y) const { return m_bits + qsizetype(y) * m_stride; }
+  uint64_t* Words(uint64_t* rows, int y) const { return rows + std::size_t(y) * m_wordsPerRow; }
 
   BitRow Row(int y) {
-    uint64_t* open = Words(open_.get(), y);
-    if (!ready_[y]) {
-      MakeOpenRow(Pixels(y), width_, open, wordsPerRow_);
-      ready_[y] = 1;
+    uint64_t* open = Words(m_open.get(), y);
+    if (!m_ready[y]) {
+      MakeOpenRow(Pixels(y), m_width, open, m_wordsPerRow);
+      m_ready[y] = 1;
     }
-    return {open, Words(visited_.data(), y)};
+    return {open, Words(m_visited.data(), y)};
   }
 
   void Paint(int y, int left, int right) {
-    SetBits(Words(visited_.data(), y), left, right);
+    SetBits(Words(m_visited.data(), y), left, right);
     if (right - left >= kShortRun) {
-      std::fill(Pixels(y) + left, Pixels(y) + right + 1, colour_);
+      std::fill(Pixels(y) + left, Pixels(y) + right + 1, m_colour);
     } else {
-      SetBits(Words(pending_.data(), y), left, right);
+      SetBits(Words(m_pending.data(), y), left, right);
     }
-    left_ = std::min(left_, left);
-    right_ = std::max(right_, right);
-    top_ = std::min(top_, y);
-    bottom_ = std::max(bottom_, y);
+    m_left = std::min(m_left, left);
+    m_right = std::max(m_right, right);
+    m_top = std::min(m_top, y);
+    m_bottom = std::max(m_bottom, y);
   }
 
   // Short runs are painted once the area is known, row by row from the top: narrow areas
   // would otherwise touch the picture in scattered order. Long runs are painted at once,
   // while their row is still in cache from being read.
   void PaintPending() {
-    const uint32_t colour = colour_;  // a local: the pixel stores could alias the member
-    for (int y = top_; y <= bottom_; ++y) {
-      const uint64_t* pending = Words(pending_.data(), y);
+    const uint32_t colour = m_colour;  // a local: the pixel stores could alias the member
+    for (int y = m_top; y <= m_bottom; ++y) {
+      const uint64_t* pending = Words(m_pending.data(), y);
       uint32_t* pixels = Pixels(y);
-      for (int word = left_ >> 6; word <= right_ >> 6; ++word) {
+      for (int word = m_left >> 6; word <= m_right >> 6; ++word) {
         uint64_t bits = pending[word];
         uint32_t* block = pixels + word * 64;
         while (bits != 0) {
@@ -113,14 +113,14 @@ class SpanFill {
   // plain stack (rows just read are read again while still in cache) with fewer pushes.
   void Walk(Segment segment) {
     for (;;) {
-      if (segment.y < 0 || segment.y >= height_) return;
+      if (segment.y < 0 || segment.y >= m_height) return;
       const BitRow row = Row(segment.y);
       int x = NextToFill(row, segment.left, segment.right + 1);
       if (x > segment.right) return;
       Segment next{};
       bool haveNext = false;
       auto queue = [&](const Segment& s) {
-        if (haveNext) stack_.push_back(next);
+        if (haveNext) m_stack.push_back(next);
         next = s;
         haveNext = true;
       };
@@ -139,18 +139,18 @@ class SpanFill {
     }
   }
 
-  uint32_t* bits_;
-  qsizetype stride_;
-  int width_, height_;
-  int wordsPerRow_;
-  std::unique_ptr<uint64_t[]> open_;   // valid for rows marked ready
-  std::vector<uint64_t> visited_;
-  std::vector<uint64_t> pending_;      // painted at the end
+  uint32_t* m_bits;
+  qsizetype m_stride;
+  int m_width, m_height;
+  int m_wordsPerRow;
+  std::unique_ptr<uint64_t[]> m_open;   // valid for rows marked ready
+  std::vector<uint64_t> m_visited;
+  std::vector<uint64_t> m_pending;      // painted at the end
   static constexpr int kShortRun = 32;
-  std::vector<char> ready_;
-  uint32_t colour_;
-  int left_ = INT_MAX, right_ = -1, top_ = INT_MAX, bottom_ = -1;
-  std::vector<Segment> stack_;
+  std::vector<char> m_ready;
+  uint32_t m_colour;
+  int m_left = INT_MAX, m_right = -1, m_top = INT_MAX, m_bottom = -1;
+  std::vector<Segment> m_stack;
 };
 
 void EnsureRgb32(QImage& image) {

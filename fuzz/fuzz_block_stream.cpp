@@ -9,14 +9,14 @@ namespace {
 // A destination without direct access, so the copying path is exercised too.
 class CopySink final : public ByteSink {
  public:
-  explicit CopySink(QByteArray& bytes) : bytes_(bytes) {}
+  explicit CopySink(QByteArray& bytes) : m_bytes(bytes) {}
   qint64 Write(const char* data, qint64 size) override {
-    bytes_.append(data, size);
+    m_bytes.append(data, size);
     return size;
   }
 
  private:
-  QByteArray& bytes_;
+  QByteArray& m_bytes;
 };
 
 void Check(bool condition) {

@@ -15,9 +15,9 @@ enum class ImportProblem {
 
 class ImportError : public std::runtime_error {
  public:
-  ImportError(ImportProblem problem, const std::string& message) : std::runtime_error(message), problem_(problem) {}
-  ImportProblem problem() const { return problem_; }
+  ImportError(ImportProblem problem, const std::string& message) : std::runtime_error(message), m_problem(problem) {}
+  ImportProblem problem() const { return m_problem; }
 
  private:
-  ImportProblem problem_;
+  ImportProblem m_problem;
 };

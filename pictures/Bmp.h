@@ -55,9 +55,9 @@ class BmpDecoder {
 
  private:
   struct Progress;
-  std::unique_ptr<Progress> progress_;
-  qint64 sizeBound_;
-  bool gaveUp_ = false;
+  std::unique_ptr<Progress> m_progress;
+  qint64 m_sizeBound;
+  bool m_gaveUp = false;
 };
 
 // A complete 24-bit BMP file: 14-byte file header, 40-byte information header, rows

@@ -155,23 +155,23 @@ void ConvertMasked(const uchar* src, quint32* dst, int width, int bytes, const C
 class RowConverter {
  public:
   RowConverter(const BmpLayout& layout, const Masks& masks)
-      : width_(layout.width), bytes_(layout.bitCount / 8),
-        plain32_(layout.bitCount == 32 && masks.red == 0x00ff0000 && masks.green == 0x0000ff00 &&
+      : m_width(layout.width), m_bytes(layout.bitCount / 8),
+        m_plain32(layout.bitCount == 32 && masks.red == 0x00ff0000 && masks.green == 0x0000ff00 &&
                  masks.blue == 0x000000ff),
-        red_(masks.red), green_(masks.green), blue_(masks.blue) {}
+        m_red(masks.red), m_green(masks.green), m_blue(masks.blue) {}
   void operator()(const uchar* src, quint32* dst) const {
-    if (bytes_ == 3)
-      Convert24Fast(src, dst, width_);
-    else if (plain32_)
-      Convert32(src, dst, width_);
+    if (m_bytes == 3)
+      Convert24Fast(src, dst, m_width);
+    else if (m_plain32)
+      Convert32(src, dst, m_width);
     else
-      ConvertMasked(src, dst, width_, bytes_, red_, green_, blue_);
+      ConvertMasked(src, dst, m_width, m_bytes, m_red, m_green, m_blue);
   }
 
  private:
-  int width_, bytes_;
-  bool plain32_;
-  Channel red_, green_, blue_;
+  int m_width, m_bytes;
+  bool m_plain32;
+  Channel m_red, m_green, m_blue;
 };
 
 // What the headers allow the direct conversion to start with; nullopt for everything that
@@ -278,35 +278,35 @@ struct BmpDecoder::Progress {
   int rowsDone = 0;
 };
 
-BmpDecoder::BmpDecoder(qint64 sizeBound) : sizeBound_(sizeBound) {}
+BmpDecoder::BmpDecoder(qint64 sizeBound) : m_sizeBound(sizeBound) {}
 BmpDecoder::~BmpDecoder() = default;
 
 void BmpDecoder::Feed(const char* data, qsizetype size) {
-  if (gaveUp_) return;
-  if (!progress_) {
+  if (m_gaveUp) return;
+  if (!m_progress) {
     if (size < kFileHeaderSize + 4 || size < kFileHeaderSize + qint64(U32(data + kFileHeaderSize))) return;
     BmpLayout layout;
     try {
       layout = ReadBmpLayout(data, size);
     } catch (const std::runtime_error&) {
-      gaveUp_ = true;  // Finish reports it
+      m_gaveUp = true;  // Finish reports it
       return;
     }
     if (size < layout.pixelOffset) return;  // colour masks may still be on their way
     const auto masks = DirectMasks(layout, data, size);
     // Pixels are only allocated ahead of their data when the data can still come.
-    if (!masks || layout.pixelOffset + layout.pixelDataMax > sizeBound_) {
-      gaveUp_ = true;
+    if (!masks || layout.pixelOffset + layout.pixelDataMax > m_sizeBound) {
+      m_gaveUp = true;
       return;
     }
     QImage image = NewLargeImage(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
-      gaveUp_ = true;
+      m_gaveUp = true;
       return;
     }
-    progress_ = std::make_unique<Progress>(Progress{layout, RowConverter(layout, *masks), std::move(image), 0});
+    m_progress = std::make_unique<Progress>(Progress{layout, RowConverter(layout, *masks), std::move(image), 0});
   }
-  Progress& p = *progress_;
+  Progress& p = *m_progress;
   const auto* pixels = reinterpret_cast<const uchar*>(data + p.layout.pixelOffset);
   const qint64 available = size - p.layout.pixelOffset;
   for (; p.rowsDone < p.layout.height && (p.rowsDone + 1) * p.layout.stride <= available; ++p.rowsDone) {
@@ -317,13 +317,13 @@ void BmpDecoder::Feed(const char* data, qsizetype size) {
 }
 
 qint64 BmpDecoder::ExpectedFileSize() const {
-  return progress_ ? progress_->layout.pixelOffset + progress_->layout.pixelDataMax : 0;
+  return m_progress ? m_progress->layout.pixelOffset + m_progress->layout.pixelDataMax : 0;
 }
 
 QImage BmpDecoder::Finish(const char* data, qsizetype size) {
   Feed(data, size);
-  if (progress_ && progress_->rowsDone == progress_->layout.height) return std::move(progress_->image);
+  if (m_progress && m_progress->rowsDone == m_progress->layout.height) return std::move(m_progress->image);
   // Whatever went wrong or was not converted on the way gets the whole checks.
-  progress_.reset();
+  m_progress.reset();
   return DecodeBmp(data, size);
 }

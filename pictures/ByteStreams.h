@@ -30,38 +30,38 @@ class ByteSink {
 // Reads from an open device at its current position.
 class DeviceSource final : public ByteSource {
  public:
-  explicit DeviceSource(QIODevice& device) : device_(device) {}
+  explicit DeviceSource(QIODevice& device) : m_device(device) {}
   qint64 Read(char* data, qint64 maxSize) override;
   qint64 TotalSize() const override;
 
  private:
-  QIODevice& device_;
+  QIODevice& m_device;
 };
 
 // Writes to an open device at its current position.
 class DeviceSink final : public ByteSink {
  public:
-  explicit DeviceSink(QIODevice& device) : device_(device) {}
+  explicit DeviceSink(QIODevice& device) : m_device(device) {}
   qint64 Write(const char* data, qint64 size) override;
 
  private:
-  QIODevice& device_;
+  QIODevice& m_device;
 };
 
 // Reads from bytes held elsewhere (not copied; they must outlive the source).
 class MemorySource final : public ByteSource {
  public:
-  MemorySource(const char* data, qint64 size) : data_(data), size_(size) {}
+  MemorySource(const char* data, qint64 size) : m_data(data), m_size(size) {}
   explicit MemorySource(const QByteArray& bytes) : MemorySource(bytes.constData(), bytes.size()) {}
   explicit MemorySource(QByteArray&&) = delete;  // the bytes would be gone before the reads
   qint64 Read(char* data, qint64 maxSize) override;
-  qint64 TotalSize() const override { return size_; }
-  qint64 Position() const { return position_; }
+  qint64 TotalSize() const override { return m_size; }
+  qint64 Position() const { return m_position; }
 
  private:
-  const char* data_;
-  qint64 size_;
-  qint64 position_ = 0;
+  const char* m_data;
+  qint64 m_size;
+  qint64 m_position = 0;
 };
 
 // Appends to a byte array, keeping at most `limit` bytes in all (the array's own size
@@ -72,7 +72,7 @@ class ByteArraySink final : public ByteSink {
  public:
   using LimitRule = std::function<qint64(const char* data, qint64 size)>;
   explicit ByteArraySink(QByteArray& bytes, qint64 limit = std::numeric_limits<qint64>::max(), LimitRule rule = {})
-      : bytes_(bytes), limit_(limit), rule_(std::move(rule)) {}
+      : m_bytes(bytes), m_limit(limit), m_rule(std::move(rule)) {}
   qint64 Write(const char* data, qint64 size) override;
   char* Reserve(qint64 size) override;
   qint64 Commit(qint64 size) override;
@@ -81,8 +81,8 @@ class ByteArraySink final : public ByteSink {
 
  private:
   qint64 Keep(qint64 before, qint64 size);
-  QByteArray& bytes_;
-  qint64 limit_;
-  LimitRule rule_;
-  qint64 reservedAt_ = -1;
+  QByteArray& m_bytes;
+  qint64 m_limit;
+  LimitRule m_rule;
+  qint64 m_reservedAt = -1;
 };

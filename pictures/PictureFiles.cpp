@@ -55,32 +55,32 @@ void ReadUpTo(QIODevice& file, QByteArray& bytes, qint64 total) {
 class DecodingSink final : public ByteSink {
  public:
   DecodingSink(ByteArraySink& sink, const QByteArray& bytes, BmpDecoder& decoder)
-      : sink_(sink), bytes_(bytes), decoder_(decoder) {}
-  qint64 Write(const char* data, qint64 size) override { return Fed(sink_.Write(data, size)); }
+      : m_sink(sink), m_bytes(bytes), m_decoder(decoder) {}
+  qint64 Write(const char* data, qint64 size) override { return Fed(m_sink.Write(data, size)); }
   char* Reserve(qint64 size) override {
-    room_ = std::max(room_, size);
-    return sink_.Reserve(size);
+    m_room = std::max(m_room, size);
+    return m_sink.Reserve(size);
   }
-  qint64 Commit(qint64 size) override { return Fed(sink_.Commit(size)); }
+  qint64 Commit(qint64 size) override { return Fed(m_sink.Commit(size)); }
 
  private:
   qint64 Fed(qint64 count) {
     if (count <= 0) return count;
-    decoder_.Feed(bytes_.constData(), bytes_.size());
+    m_decoder.Feed(m_bytes.constData(), m_bytes.size());
     // Once the headers tell the size, the stream gets its whole room at once, with the
     // room the last block asks for beyond the end: growing a picture-sized buffer later
     // would copy all of it.
-    if (!sized_ && decoder_.ExpectedFileSize() > 0) {
-      sized_ = true;
-      sink_.ReserveTotal(decoder_.ExpectedFileSize() + room_);
+    if (!m_sized && m_decoder.ExpectedFileSize() > 0) {
+      m_sized = true;
+      m_sink.ReserveTotal(m_decoder.ExpectedFileSize() + m_room);
     }
     return count;
   }
-  ByteArraySink& sink_;
-  const QByteArray& bytes_;
-  BmpDecoder& decoder_;
-  bool sized_ = false;
-  qint64 room_ = 0;
+  ByteArraySink& m_sink;
+  const QByteArray& m_bytes;
+  BmpDecoder& m_decoder;
+  bool m_sized = false;
+  qint64 m_room = 0;
 };
 
 QImage DecodeLoadStream(const QByteArray& loadStream, qint64 offset) {

@@ -65,19 +65,19 @@ std::unique_ptr<AlsaMidiOutput> AlsaMidiOutput::Open(int index) {
   snd_seq_t* raw = nullptr;
   if (snd_seq_open(&raw, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) ThrowOpenError(index);
   std::unique_ptr<AlsaMidiOutput> output(new AlsaMidiOutput());
-  output->seq_.reset(raw);
+  output->m_seq.reset(raw);
   const std::vector<AlsaPortAddress> ports = ListPorts(raw);
   if (index >= static_cast<int>(ports.size())) ThrowOpenError(index);
   snd_seq_set_client_name(raw, "Pinxel");
-  output->ownPort_ = snd_seq_create_simple_port(raw, "Pinxel", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+  output->m_ownPort = snd_seq_create_simple_port(raw, "Pinxel", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
                                                 SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-  if (output->ownPort_ < 0) ThrowOpenError(index);
-  if (snd_seq_connect_to(raw, output->ownPort_, ports[index].client, ports[index].port) < 0) ThrowOpenError(index);
+  if (output->m_ownPort < 0) ThrowOpenError(index);
+  if (snd_seq_connect_to(raw, output->m_ownPort, ports[index].client, ports[index].port) < 0) ThrowOpenError(index);
   return output;
 }
 
 AlsaMidiOutput::~AlsaMidiOutput() {
-  if (seq_) snd_seq_drain_output(seq_.get());
+  if (m_seq) snd_seq_drain_output(m_seq.get());
 }
 
 void AlsaMidiOutput::Send(uint8_t status, uint8_t data1, uint8_t data2) {
@@ -94,10 +94,10 @@ void AlsaMidiOutput::Send(uint8_t status, uint8_t data1, uint8_t data2) {
     case 0xe0: snd_seq_ev_set_pitchbend(&event, channel, ((data2 << 7) | data1) - 8192); break;
     default: return;
   }
-  snd_seq_ev_set_source(&event, ownPort_);
+  snd_seq_ev_set_source(&event, m_ownPort);
   snd_seq_ev_set_subs(&event);
   snd_seq_ev_set_direct(&event);
-  snd_seq_event_output_direct(seq_.get(), &event);
+  snd_seq_event_output_direct(m_seq.get(), &event);
 }
 
 void AlsaMidiOutput::AllNotesOff() {

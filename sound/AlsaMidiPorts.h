@@ -35,6 +35,6 @@ class AlsaMidiOutput {
  private:
   AlsaMidiOutput() = default;
   struct SeqCloser { void operator()(_snd_seq* seq) const; };
-  std::unique_ptr<_snd_seq, SeqCloser> seq_;
-  int ownPort_ = -1;
+  std::unique_ptr<_snd_seq, SeqCloser> m_seq;
+  int m_ownPort = -1;
 };

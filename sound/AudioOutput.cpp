@@ -36,56 +36,56 @@ std::shared_ptr<AudioOutput> AudioOutput::Acquire() {
 
 bool AudioOutput::IsOpen() { return !TheOutput().expired(); }
 
-AudioOutput::AudioOutput() { available_ = Open(); }
+AudioOutput::AudioOutput() { m_available = Open(); }
 
 bool AudioOutput::Open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   snd_lib_error_set_handler(&QuietAlsaError);
   bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  sdlStarted_ = opened;
+  m_sdlStarted = opened;
   opened = opened && OpenMixer();
   if (!opened) {
     // No usable sound device: the dummy driver consumes the mix at the real pace, so
     // clips still start, end and stop exactly as they would be heard.
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    opened = sdlStarted_ && OpenMixer();
+    m_sdlStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    opened = m_sdlStarted && OpenMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
   snd_lib_error_set_handler(nullptr);
   if (!opened) return false;
-  if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = QString::fromUtf8(name);
+  if (const char* name = SDL_GetCurrentAudioDriver()) m_driver = QString::fromUtf8(name);
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency_, &format, &channels_);
+  Mix_QuerySpec(&m_frequency, &format, &m_channels);
   Mix_AllocateChannels(0);
   return true;
 }
 
 AudioOutput::~AudioOutput() {
-  if (available_) {
+  if (m_available) {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
   }
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int AudioOutput::ReserveChannel() {
-  if (!available_) return -1;
-  for (size_t i = 0; i < channelInUse_.size(); ++i) {
-    if (!channelInUse_[i]) {
-      channelInUse_[i] = true;
+  if (!m_available) return -1;
+  for (size_t i = 0; i < m_channelInUse.size(); ++i) {
+    if (!m_channelInUse[i]) {
+      m_channelInUse[i] = true;
       return static_cast<int>(i);
     }
   }
-  channelInUse_.push_back(true);
-  Mix_AllocateChannels(static_cast<int>(channelInUse_.size()));
-  return static_cast<int>(channelInUse_.size()) - 1;
+  m_channelInUse.push_back(true);
+  Mix_AllocateChannels(static_cast<int>(m_channelInUse.size()));
+  return static_cast<int>(m_channelInUse.size()) - 1;
 }
 
 void AudioOutput::ReleaseChannel(int channel) {
-  if (channel < 0 || channel >= static_cast<int>(channelInUse_.size())) return;
+  if (channel < 0 || channel >= static_cast<int>(m_channelInUse.size())) return;
   Mix_HaltChannel(channel);
-  channelInUse_[channel] = false;
+  m_channelInUse[channel] = false;
 }
 

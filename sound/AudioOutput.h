@@ -24,11 +24,11 @@ class AudioOutput {
   AudioOutput& operator=(const AudioOutput&) = delete;
 
   // False only when even the dummy driver failed; the players then stay silent.
-  bool IsAvailable() const { return available_; }
+  bool IsAvailable() const { return m_available; }
   // The SDL driver in use ("pulseaudio", "alsa", "dummy", "disk", ...).
-  QString DriverName() const { return driver_; }
-  int Frequency() const { return frequency_; }
-  int Channels() const { return channels_; }
+  QString DriverName() const { return m_driver; }
+  int Frequency() const { return m_frequency; }
+  int Channels() const { return m_channels; }
 
   // A mixer channel of the caller's own, until it gives it back.
   int ReserveChannel();
@@ -38,11 +38,11 @@ class AudioOutput {
   AudioOutput();
   bool Open();
 
-  bool available_ = false;
-  bool sdlStarted_ = false;
-  QString driver_;
-  int frequency_ = 44100;
-  int channels_ = 2;
-  std::vector<bool> channelInUse_;
+  bool m_available = false;
+  bool m_sdlStarted = false;
+  QString m_driver;
+  int m_frequency = 44100;
+  int m_channels = 2;
+  std::vector<bool> m_channelInUse;
 };
 

@@ -22,36 +22,36 @@ namespace {
 BackgroundMusic::BackgroundMusic(const QString& programFolder, std::mt19937& random, QObject* parent,
                                  const QString& soundFontPath)
     : QObject(parent),
-      programFolder_(programFolder),
-      random_(random),
-      output_(AudioOutput::Acquire()),
-      soundFontPath_(soundFontPath) {
-  engine_ = std::make_unique<MusicEngine>(output_, [this](std::uint64_t generation) {
+      m_programFolder(programFolder),
+      m_random(random),
+      m_output(AudioOutput::Acquire()),
+      m_soundFontPath(soundFontPath) {
+  m_engine = std::make_unique<MusicEngine>(m_output, [this](std::uint64_t generation) {
     QMetaObject::invokeMethod(this, [this, generation] { OnSongEnd(generation); }, Qt::QueuedConnection);
   });
-  loader_ = std::thread([this] {
-    soundFontLoaded_ = engine_->LoadSoundFont(soundFontPath_);
+  m_loader = std::thread([this] {
+    m_soundFontLoaded = m_engine->LoadSoundFont(m_soundFontPath);
     QMetaObject::invokeMethod(this, [this] { OnSynthReady(); }, Qt::QueuedConnection);
   });
 }
 
 BackgroundMusic::~BackgroundMusic() {
-  firstSongWanted_ = false;
-  musicOn_ = false;
-  if (loader_.joinable()) loader_.join();
+  m_firstSongWanted = false;
+  m_musicOn = false;
+  if (m_loader.joinable()) m_loader.join();
   StopSong();
   // The engine unhooks from the mixer before the object that receives its calls is gone.
-  engine_.reset();
+  m_engine.reset();
 }
 
-void BackgroundMusic::SetOutputPort(int index) { outputPort_ = index; }
+void BackgroundMusic::SetOutputPort(int index) { m_outputPort = index; }
 
 void BackgroundMusic::WaitUntilReady() {
-  if (loader_.joinable()) loader_.join();
-  if (synthReady_) return;
-  synthReady_ = true;
-  if (firstSongWanted_) {
-    firstSongWanted_ = false;
+  if (m_loader.joinable()) m_loader.join();
+  if (m_synthReady) return;
+  m_synthReady = true;
+  if (m_firstSongWanted) {
+    m_firstSongWanted = false;
     StartChosenSong({});
   }
 }
@@ -59,9 +59,9 @@ void BackgroundMusic::WaitUntilReady() {
 void BackgroundMusic::OnSynthReady() { WaitUntilReady(); }
 
 void BackgroundMusic::StartFirstSong() {
-  musicOn_ = true;
-  if (!synthReady_) {
-    firstSongWanted_ = true;
+  m_musicOn = true;
+  if (!m_synthReady) {
+    m_firstSongWanted = true;
     return;
   }
   StartChosenSong({});
@@ -69,7 +69,7 @@ void BackgroundMusic::StartFirstSong() {
 
 void BackgroundMusic::StartChosenSong(const QString& current) {
   try {
-    StartSong(ChooseSong(current, programFolder_, random_));
+    StartSong(ChooseSong(current, m_programFolder, m_random));
   } catch (const std::exception& error) {
     StopForFailure(QString::fromUtf8(error.what()));
   }
@@ -77,17 +77,17 @@ void BackgroundMusic::StartChosenSong(const QString& current) {
 
 void BackgroundMusic::StopForFailure(const QString& text) {
   // StartSong has stopped the song already; nothing is tried again until the child asks.
-  firstSongWanted_ = false;
-  musicOn_ = false;
-  lastError_ = text;
-  if (reported_.contains(text)) return;
-  reported_ << text;
+  m_firstSongWanted = false;
+  m_musicOn = false;
+  m_lastError = text;
+  if (m_reported.contains(text)) return;
+  m_reported << text;
   // Last: the report may show a message box that lets other events run.
-  if (failureReport_) failureReport_(text);
+  if (m_failureReport) m_failureReport(text);
 }
 
 void BackgroundMusic::SetFailureReport(std::function<void(const QString& text)> report) {
-  failureReport_ = std::move(report);
+  m_failureReport = std::move(report);
 }
 
 void BackgroundMusic::StartSong(const QString& path) {
@@ -95,90 +95,90 @@ void BackgroundMusic::StartSong(const QString& path) {
   StopSong();
   // The path is the current song even when it fails to load, so the next-song button
   // moves on past a broken file.
-  currentSong_ = path;
+  m_currentSong = path;
   const MidiSong song = ReadMidiSong(path);
   std::unique_ptr<AlsaMidiOutput> port;
-  if (outputPort_ > 0) port = AlsaMidiOutput::Open(outputPort_ - 1);
+  if (m_outputPort > 0) port = AlsaMidiOutput::Open(m_outputPort - 1);
   // A MIDI port needs no soundfont: the synthesizer then only keeps the time.
-  else if (!soundFontLoaded_) ThrowNoSoundFont(soundFontPath_);
-  engine_->Load(song.bytes, std::move(port));
-  if (!engine_->HasSong()) throw std::runtime_error("Hudbu nelze přehrát: syntezátor FluidSynth nelze spustit.");
-  engine_->SetVolume(volume_);
+  else if (!m_soundFontLoaded) ThrowNoSoundFont(m_soundFontPath);
+  m_engine->Load(song.bytes, std::move(port));
+  if (!m_engine->HasSong()) throw std::runtime_error("Hudbu nelze přehrát: syntezátor FluidSynth nelze spustit.");
+  m_engine->SetVolume(m_volume);
   SetPlaying(true);
-  if (playing_) emit SongStarted(path);
+  if (m_playing) emit SongStarted(path);
 }
 
 void BackgroundMusic::StopSong() {
   SetPlaying(false);
-  engine_->Unload();
+  m_engine->Unload();
 }
 
 void BackgroundMusic::SetPlaying(bool on) {
-  if (on == playing_) return;
+  if (on == m_playing) return;
   if (on) {
-    if (!engine_->HasSong()) return;  // nothing loaded: nothing to play
-    engine_->Play();
-    playing_ = true;
+    if (!m_engine->HasSong()) return;  // nothing loaded: nothing to play
+    m_engine->Play();
+    m_playing = true;
     // Resumed at its very end: the end was reported while halted and must follow now.
-    if (engine_->SongEnded()) {
-      const std::uint64_t generation = engine_->Generation();
+    if (m_engine->SongEnded()) {
+      const std::uint64_t generation = m_engine->Generation();
       QMetaObject::invokeMethod(this, [this, generation] { OnSongEnd(generation); }, Qt::QueuedConnection);
     }
     return;
   }
-  engine_->Pause();
-  playing_ = false;
+  m_engine->Pause();
+  m_playing = false;
   Midi1Stop();
 }
 
 void BackgroundMusic::OnSongEnd(std::uint64_t generation) {
   // A report overtaken by a stop, a pause or another song is no longer true.
-  if (generation != engine_->Generation() || !playing_) return;
-  playing_ = false;
+  if (generation != m_engine->Generation() || !m_playing) return;
+  m_playing = false;
   Midi1Stop();
 }
 
 void BackgroundMusic::Midi1Stop() {
-  if (!musicOn_) return;
+  if (!m_musicOn) return;
   StopSong();
   StartChosenSong({});
 }
 
 bool BackgroundMusic::ToggleMusic() {
   WaitUntilReady();
-  musicOn_ = !musicOn_;
-  if (musicOn_ && !engine_->HasSong()) {
-    StartChosenSong(currentSong_);
-    return musicOn_;
+  m_musicOn = !m_musicOn;
+  if (m_musicOn && !m_engine->HasSong()) {
+    StartChosenSong(m_currentSong);
+    return m_musicOn;
   }
-  SetPlaying(musicOn_);
-  return musicOn_;
+  SetPlaying(m_musicOn);
+  return m_musicOn;
 }
 
 void BackgroundMusic::NextSong() {
   WaitUntilReady();
-  musicOn_ = false;
+  m_musicOn = false;
   try {
-    StartSong(ChooseSong(currentSong_, programFolder_, random_));
+    StartSong(ChooseSong(m_currentSong, m_programFolder, m_random));
   } catch (...) {
-    musicOn_ = true;
+    m_musicOn = true;
     throw;
   }
-  musicOn_ = true;
+  m_musicOn = true;
 }
 
 void BackgroundMusic::ChangeMusicVolume(int step) {
-  if (!playing_) return;
-  const int level = ChangedVolume(volume_, step);
-  if (level == volume_) return;
-  volume_ = level;
-  engine_->SetVolume(level);
+  if (!m_playing) return;
+  const int level = ChangedVolume(m_volume, step);
+  if (level == m_volume) return;
+  m_volume = level;
+  m_engine->SetVolume(level);
 }
 
 void BackgroundMusic::Shutdown() {
-  firstSongWanted_ = false;
-  musicOn_ = false;
+  m_firstSongWanted = false;
+  m_musicOn = false;
   StopSong();
 }
 
-int BackgroundMusic::CurrentTick() const { return engine_->CurrentTick(); }
+int BackgroundMusic::CurrentTick() const { return m_engine->CurrentTick(); }

@@ -65,13 +65,13 @@ class BackgroundMusic : public QObject, public MusicControl {
   // Stops the music, rewinds, closes the port and unloads the song.
   void StopSong();
 
-  bool MusicOn() const { return musicOn_; }
-  bool IsPlaying() const { return playing_; }
-  QString CurrentSong() const { return currentSong_; }
-  int MusicVolume() const { return volume_; }
+  bool MusicOn() const { return m_musicOn; }
+  bool IsPlaying() const { return m_playing; }
+  QString CurrentSong() const { return m_currentSong; }
+  int MusicVolume() const { return m_volume; }
   int CurrentTick() const;
   // The text of the last failure that stopped the music; empty if none.
-  QString LastError() const { return lastError_; }
+  QString LastError() const { return m_lastError; }
   // Blocks until the soundfont has been loaded (or failed to load), then starts the
   // first song if StartFirstSong is still waiting for it. The music commands call it.
   void WaitUntilReady();
@@ -88,21 +88,21 @@ class BackgroundMusic : public QObject, public MusicControl {
   void StartChosenSong(const QString& current);
   void StopForFailure(const QString& text);
 
-  QString programFolder_;
-  std::mt19937& random_;
-  std::shared_ptr<AudioOutput> output_;
-  std::unique_ptr<MusicEngine> engine_;
-  std::thread loader_;
-  QString soundFontPath_;
-  bool soundFontLoaded_ = false;  // written by the loader thread before it ends
-  bool synthReady_ = false;
-  bool firstSongWanted_ = false;
-  bool musicOn_ = false;
-  bool playing_ = false;
-  int outputPort_ = 0;
-  int volume_ = 255;
-  QString currentSong_;
-  QString lastError_;
-  QStringList reported_;
-  std::function<void(const QString&)> failureReport_;
+  QString m_programFolder;
+  std::mt19937& m_random;
+  std::shared_ptr<AudioOutput> m_output;
+  std::unique_ptr<MusicEngine> m_engine;
+  std::thread m_loader;
+  QString m_soundFontPath;
+  bool m_soundFontLoaded = false;  // written by the loader thread before it ends
+  bool m_synthReady = false;
+  bool m_firstSongWanted = false;
+  bool m_musicOn = false;
+  bool m_playing = false;
+  int m_outputPort = 0;
+  int m_volume = 255;
+  QString m_currentSong;
+  QString m_lastError;
+  QStringList m_reported;
+  std::function<void(const QString&)> m_failureReport;
 };

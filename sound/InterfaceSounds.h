@@ -42,15 +42,15 @@ class InterfaceSounds : public ClipSounds {
   // A button moment, as the button-sound rules say.
   void Play(SoundHandler handler, tSoundType type) override;
 
-  const WavePlayer& MovePlayer() const { return move_; }
-  const WavePlayer& ClickPlayer() const { return click_; }
-  const WavePlayer& SmazatPlayer() const { return smazat_; }
-  int ColourSoundCount() const { return static_cast<int>(colourSounds_.size()); }
-  const WavePlayer& ColourSound(int index) const { return *colourSounds_.at(index); }
+  const WavePlayer& MovePlayer() const { return m_move; }
+  const WavePlayer& ClickPlayer() const { return m_click; }
+  const WavePlayer& SmazatPlayer() const { return m_smazat; }
+  int ColourSoundCount() const { return static_cast<int>(m_colourSounds.size()); }
+  const WavePlayer& ColourSound(int index) const { return *m_colourSounds.at(index); }
 
  private:
-  WavePlayer move_;
-  WavePlayer click_;
-  WavePlayer smazat_;
-  std::vector<std::unique_ptr<WavePlayer>> colourSounds_;
+  WavePlayer m_move;
+  WavePlayer m_click;
+  WavePlayer m_smazat;
+  std::vector<std::unique_ptr<WavePlayer>> m_colourSounds;
 };

@@ -9,17 +9,17 @@ namespace {
 
 class Reader {
  public:
-  Reader(const char* data, qint64 size) : data_(reinterpret_cast<const uint8_t*>(data)), size_(size) {}
-  bool AtEnd() const { return pos_ >= size_; }
-  qint64 Left() const { return size_ - pos_; }
+  Reader(const char* data, qint64 size) : m_data(reinterpret_cast<const uint8_t*>(data)), m_size(size) {}
+  bool AtEnd() const { return m_pos >= m_size; }
+  qint64 Left() const { return m_size - m_pos; }
   bool Byte(uint8_t& value) {
-    if (pos_ >= size_) return false;
-    value = data_[pos_++];
+    if (m_pos >= m_size) return false;
+    value = m_data[m_pos++];
     return true;
   }
   bool Peek(uint8_t& value) const {
-    if (pos_ >= size_) return false;
-    value = data_[pos_];
+    if (m_pos >= m_size) return false;
+    value = m_data[m_pos];
     return true;
   }
   bool BigEndian(int bytes, quint32& value) {
@@ -44,19 +44,19 @@ class Reader {
   }
   bool Skip(qint64 count) {
     if (count < 0 || count > Left()) return false;
-    pos_ += count;
+    m_pos += count;
     return true;
   }
   bool Tag(const char* expected) {
     if (Left() < 4) return false;
-    const bool same = std::equal(expected, expected + 4, reinterpret_cast<const char*>(data_ + pos_));
+    const bool same = std::equal(expected, expected + 4, reinterpret_cast<const char*>(m_data + m_pos));
     return same;
   }
 
  private:
-  const uint8_t* data_;
-  qint64 size_;
-  qint64 pos_ = 0;
+  const uint8_t* m_data;
+  qint64 m_size;
+  qint64 m_pos = 0;
 };
 
 int DataBytes(uint8_t status) {

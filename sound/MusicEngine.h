@@ -39,7 +39,7 @@ class MusicEngine {
   // any song is loaded) and lets the audio thread render from then on. False when the
   // soundfont is missing or unreadable: the synthesizer then stays silent.
   bool LoadSoundFont(const QString& path);
-  bool IsReady() const { return ready_.load(std::memory_order_acquire); }
+  bool IsReady() const { return m_ready.load(std::memory_order_acquire); }
 
   // A fresh player for the song (a checked Standard MIDI File), halted at its start; the
   // song before is unloaded. `port` null: the built-in synthesizer sounds. Returns the
@@ -51,8 +51,8 @@ class MusicEngine {
   void Pause();
   // Unloads the song and closes its port.
   void Unload();
-  bool SongEnded() const { return ended_.load(); }
-  std::uint64_t Generation() const { return generation_.load(); }
+  bool SongEnded() const { return m_ended.load(); }
+  std::uint64_t Generation() const { return m_generation.load(); }
   int CurrentTick() const;
   // 0..255; 255 is the synthesizer's normal loudness.
   void SetVolume(int level);
@@ -65,18 +65,18 @@ class MusicEngine {
   void SendVolumeToPort();
   void ReportEnd();
 
-  std::shared_ptr<AudioOutput> output_;
-  EndHandler onEnd_;
-  mutable std::mutex mutex_;
-  _fluid_hashtable_t* settings_ = nullptr;
-  _fluid_synth_t* synth_ = nullptr;
-  _fluid_player_t* player_ = nullptr;
-  std::unique_ptr<AlsaMidiOutput> port_;
-  bool hooked_ = false;
-  bool playing_ = false;
-  int volume_ = 255;
-  int songChannelVolume_[16] = {};
-  std::atomic<bool> ready_{false};
-  std::atomic<bool> ended_{false};
-  std::atomic<std::uint64_t> generation_{0};
+  std::shared_ptr<AudioOutput> m_output;
+  EndHandler m_onEnd;
+  mutable std::mutex m_mutex;
+  _fluid_hashtable_t* m_settings = nullptr;
+  _fluid_synth_t* m_synth = nullptr;
+  _fluid_player_t* m_player = nullptr;
+  std::unique_ptr<AlsaMidiOutput> m_port;
+  bool m_hooked = false;
+  bool m_playing = false;
+  int m_volume = 255;
+  int m_songChannelVolume[16] = {};
+  std::atomic<bool> m_ready{false};
+  std::atomic<bool> m_ended{false};
+  std::atomic<std::uint64_t> m_generation{0};
 };

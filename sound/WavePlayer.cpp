@@ -20,18 +20,18 @@ namespace {
 
 void WavePlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
-WavePlayer::WavePlayer() : output_(AudioOutput::Acquire()), channel_(output_->ReserveChannel()) {}
+WavePlayer::WavePlayer() : m_output(AudioOutput::Acquire()), m_channel(m_output->ReserveChannel()) {}
 
 WavePlayer::~WavePlayer() {
   // The channel is halted before the clip it plays is freed.
-  output_->ReleaseChannel(channel_);
-  chunk_.reset();
+  m_output->ReleaseChannel(m_channel);
+  m_chunk.reset();
 }
 
 void WavePlayer::Load(const QString& path) {
   Stop();
-  chunk_.reset();
-  fileName_ = path;
+  m_chunk.reset();
+  m_fileName = path;
   QFile file(path);
   if (!file.exists()) ThrowLoadError(path, QStringLiteral("soubor neexistuje"));
   if (!file.open(QIODevice::ReadOnly)) ThrowLoadError(path, QStringLiteral("soubor nelze otevřít"));
@@ -41,14 +41,14 @@ void WavePlayer::Load(const QString& path) {
 
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size()));
   if (!stream) ThrowLoadError(path, QStringLiteral("nedostatek paměti"));
-  if (output_->IsAvailable()) {
+  if (m_output->IsAvailable()) {
     // Converted once to the output's format; the file is not read again.
-    chunk_.reset(Mix_LoadWAV_RW(stream, 1));
-    if (!chunk_) ThrowLoadError(path, QStringLiteral("soubor je poškozený nebo to není zvuk WAV"));
+    m_chunk.reset(Mix_LoadWAV_RW(stream, 1));
+    if (!m_chunk) ThrowLoadError(path, QStringLiteral("soubor je poškozený nebo to není zvuk WAV"));
     // The conversion leaves the clip in a buffer sized for its widest step (several times
     // the clip); only the clip is kept. The mixer frees its own buffers with SDL_free.
-    if (chunk_->allocated && chunk_->alen > 0) {
-      if (void* tight = SDL_realloc(chunk_->abuf, chunk_->alen)) chunk_->abuf = static_cast<Uint8*>(tight);
+    if (m_chunk->allocated && m_chunk->alen > 0) {
+      if (void* tight = SDL_realloc(m_chunk->abuf, m_chunk->alen)) m_chunk->abuf = static_cast<Uint8*>(tight);
     }
     return;
   }
@@ -62,13 +62,13 @@ void WavePlayer::Load(const QString& path) {
 }
 
 void WavePlayer::Start() {
-  if (!chunk_ || channel_ < 0 || Mix_Playing(channel_)) return;
-  Mix_PlayChannel(channel_, chunk_.get(), 0);
+  if (!m_chunk || m_channel < 0 || Mix_Playing(m_channel)) return;
+  Mix_PlayChannel(m_channel, m_chunk.get(), 0);
 }
 
 void WavePlayer::Stop() {
-  if (channel_ >= 0 && Mix_Playing(channel_)) Mix_HaltChannel(channel_);
+  if (m_channel >= 0 && Mix_Playing(m_channel)) Mix_HaltChannel(m_channel);
 }
 
-bool WavePlayer::IsPlaying() const { return channel_ >= 0 && chunk_ && Mix_Playing(channel_) != 0; }
+bool WavePlayer::IsPlaying() const { return m_channel >= 0 && m_chunk && Mix_Playing(m_channel) != 0; }
 

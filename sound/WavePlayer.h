@@ -29,15 +29,15 @@ class WavePlayer {
   void Start();
   void Stop();
   bool IsPlaying() const;
-  bool IsLoaded() const { return chunk_ != nullptr; }
-  QString FileName() const { return fileName_; }
+  bool IsLoaded() const { return m_chunk != nullptr; }
+  QString FileName() const { return m_fileName; }
 
  private:
   struct ChunkDeleter { void operator()(Mix_Chunk* chunk) const; };
 
-  std::shared_ptr<AudioOutput> output_;
-  int channel_ = -1;
-  std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk_;
-  QString fileName_;
+  std::shared_ptr<AudioOutput> m_output;
+  int m_channel = -1;
+  std::unique_ptr<Mix_Chunk, ChunkDeleter> m_chunk;
+  QString m_fileName;
 };
 

@@ -12,14 +12,14 @@
 namespace {
 class BitmapWindow : public QWidget {
  public:
-  explicit BitmapWindow(QImage image) : image_(std::move(image)) {}
+  explicit BitmapWindow(QImage image) : m_image(std::move(image)) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawImage(rect(), image_);
-    if (!reported_) {
-      reported_ = true;
+    painter.drawImage(rect(), m_image);
+    if (!m_reported) {
+      m_reported = true;
       std::printf("first_paint_epoch_ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
       std::fflush(stdout);
       QTimer::singleShot(0, qApp, &QApplication::quit);
@@ -27,8 +27,8 @@ class BitmapWindow : public QWidget {
   }
 
  private:
-  QImage image_;
-  bool reported_ = false;
+  QImage m_image;
+  bool m_reported = false;
 };
 }  // namespace
 

@@ -159,6 +159,12 @@ def main():
         program = nested.start(pinxel, home)
         closing.append(lambda: end(program))
         nested.wait_ready(swatch)
+        # Weston's X11 backend starts its pointer at the output's corner and moves it by the
+        # differences between X motion events: the first event it sees must be at X's corner
+        # too, or every later position is off by wherever the X pointer happened to be.
+        for corner in ("0", "1", "0"):
+            subprocess.run(["xdotool", "mousemove", corner, corner], env=x_env, check=True)
+            time.sleep(0.2)
 
         def click(x, y):
             # weston's window fills the X screen, so X coordinates are the output's.

@@ -64,13 +64,13 @@ bool PassTickWithoutEvents(const BackgroundMusic& music, int tick) {
 class Music : public ::testing::Test {
  protected:
   std::unique_ptr<BackgroundMusic> Make(const QString& program, const QString& soundFont = TestSoundFont()) {
-    auto music = std::make_unique<BackgroundMusic>(program, random_, nullptr, soundFont);
-    music->SetFailureReport([this](const QString& text) { reports_ << text; });
+    auto music = std::make_unique<BackgroundMusic>(program, m_random, nullptr, soundFont);
+    music->SetFailureReport([this](const QString& text) { m_reports << text; });
     music->WaitUntilReady();
     return music;
   }
-  std::mt19937 random_{11};
-  QStringList reports_;
+  std::mt19937 m_random{11};
+  QStringList m_reports;
 };
 
 }  // namespace
@@ -91,7 +91,7 @@ TEST_F(Music, StartsARandomSongButNeverTheLastListed) {
 TEST_F(Music, FirstSongStartsOnceTheSoundFontIsLoaded) {
   if (!QFile::exists(BackgroundMusic::DefaultSoundFontPath())) GTEST_SKIP() << "no General MIDI soundfont";
   const QString program = ProgramWithSongs({{"A.mid", 30}});
-  BackgroundMusic music(program, random_);
+  BackgroundMusic music(program, m_random);
   music.StartFirstSong();
   EXPECT_TRUE(music.MusicOn());
   EXPECT_TRUE(WaitFor([&] { return music.IsPlaying(); }, 10000));
@@ -195,7 +195,7 @@ TEST_F(Music, NoSongFollowsAfterTheMusicIsSwitchedOffOrShutDown) {
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(music->MusicOn());
     EXPECT_FALSE(music->IsPlaying());
-    EXPECT_TRUE(reports_.isEmpty());
+    EXPECT_TRUE(m_reports.isEmpty());
   }
 }
 
@@ -220,18 +220,18 @@ TEST_F(Music, AFailedStartStopsTheMusicReportsOnceAndTheNextSongButtonThrows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    reports_.clear();
+    m_reports.clear();
     auto music = Make(c.program, c.soundFont);
     music->SetOutputPort(c.port);
     music->StartFirstSong();
     EXPECT_FALSE(music->MusicOn());
     EXPECT_FALSE(music->IsPlaying());
-    ASSERT_EQ(reports_.size(), 1);
-    EXPECT_TRUE(reports_[0].contains(c.inMessage)) << reports_[0].toStdString();
-    EXPECT_EQ(music->LastError(), reports_[0]);
+    ASSERT_EQ(m_reports.size(), 1);
+    EXPECT_TRUE(m_reports[0].contains(c.inMessage)) << m_reports[0].toStdString();
+    EXPECT_EQ(music->LastError(), m_reports[0]);
     // The music button tries again; the same failure is not reported a second time.
     EXPECT_FALSE(music->ToggleMusic());
-    EXPECT_EQ(reports_.size(), 1);
+    EXPECT_EQ(m_reports.size(), 1);
     try {
       music->NextSong();
       ADD_FAILURE() << "no error";
@@ -240,7 +240,7 @@ TEST_F(Music, AFailedStartStopsTheMusicReportsOnceAndTheNextSongButtonThrows) {
     }
     EXPECT_TRUE(music->MusicOn());
     EXPECT_FALSE(music->IsPlaying());
-    EXPECT_EQ(reports_.size(), 1);
+    EXPECT_EQ(m_reports.size(), 1);
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(Music, AFailedStartStopsTheMusicReportsOnceAndTheNextSongButtonThrows) {
 TEST_F(Music, AFailureAtASongsEndStopsTheMusicWithOneReport) {
   for (const bool portGone : {false, true}) {
     SCOPED_TRACE(portGone ? "port gone" : "song spoilt");
-    reports_.clear();
+    m_reports.clear();
     const QString program = ProgramWithSongs({{"short.mid", 0.5}});
     auto music = Make(program);
     int started = 0;
@@ -265,8 +265,8 @@ TEST_F(Music, AFailureAtASongsEndStopsTheMusicWithOneReport) {
     LetTheMixerRun(500);
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(music->IsPlaying());
-    ASSERT_EQ(reports_.size(), 1);
-    EXPECT_TRUE(reports_[0].contains(portGone ? "MIDI" : "short.mid")) << reports_[0].toStdString();
+    ASSERT_EQ(m_reports.size(), 1);
+    EXPECT_TRUE(m_reports[0].contains(portGone ? "MIDI" : "short.mid")) << m_reports[0].toStdString();
   }
 }
 
@@ -280,7 +280,7 @@ TEST_F(Music, TheMusicButtonAfterAFailureStartsTheNextSong) {
   EXPECT_TRUE(music->ToggleMusic());
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_EQ(Name(music->CurrentSong()), listed[1]);
-  EXPECT_TRUE(reports_.isEmpty());
+  EXPECT_TRUE(m_reports.isEmpty());
 }
 
 TEST_F(Music, ABrokenSongIsSkippedByTheNextSongButton) {

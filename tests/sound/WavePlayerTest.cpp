@@ -108,26 +108,26 @@ class DiskOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(AudioOutput::IsOpen()) << "another test keeps the output open";
-    previousDriver_ = qgetenv("SDL_AUDIODRIVER");
+    m_previousDriver = qgetenv("SDL_AUDIODRIVER");
     qputenv("SDL_AUDIODRIVER", "disk");
     Open();
   }
   void TearDown() override {
-    output_.reset();
-    qputenv("SDL_AUDIODRIVER", previousDriver_);
+    m_output.reset();
+    qputenv("SDL_AUDIODRIVER", m_previousDriver);
     qunsetenv("SDL_DISKAUDIOFILE");
   }
   // A fresh output writing to a fresh file.
   void Open() {
-    rawFile_ = pinxel::test::MakeTempFolder("disk") + "/mix.raw";
-    qputenv("SDL_DISKAUDIOFILE", rawFile_.toLocal8Bit());
-    output_ = AudioOutput::Acquire();
-    ASSERT_EQ(output_->DriverName(), "disk");
+    m_rawFile = pinxel::test::MakeTempFolder("disk") + "/mix.raw";
+    qputenv("SDL_DISKAUDIOFILE", m_rawFile.toLocal8Bit());
+    m_output = AudioOutput::Acquire();
+    ASSERT_EQ(m_output->DriverName(), "disk");
   }
   // Closes the output; the written stereo frames at 44100 Hz, both channels.
   std::vector<qint16> Close() {
-    output_.reset();
-    QFile file(rawFile_);
+    m_output.reset();
+    QFile file(m_rawFile);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
     std::vector<qint16> samples(bytes.size() / 2);
@@ -148,7 +148,7 @@ class DiskOutput : public ::testing::Test {
   // Waits until the output has written `milliseconds` of audio to its file.
   bool WaitUntilWritten(int milliseconds) {
     const qint64 bytes = qint64(44100) * 4 * milliseconds / 1000;
-    return WaitFor([&] { return QFileInfo(rawFile_).size() >= bytes; }, 4 * milliseconds + 5000);
+    return WaitFor([&] { return QFileInfo(m_rawFile).size() >= bytes; }, 4 * milliseconds + 5000);
   }
   double SoundingMilliseconds() {
     const auto [first, last] = Sounding(Close());
@@ -161,9 +161,9 @@ class DiskOutput : public ::testing::Test {
     return 20 * std::log10(std::max(rms, 1e-9));
   }
 
-  QString rawFile_;
-  QByteArray previousDriver_;
-  std::shared_ptr<AudioOutput> output_;
+  QString m_rawFile;
+  QByteArray m_previousDriver;
+  std::shared_ptr<AudioOutput> m_output;
 };
 
 TEST_F(DiskOutput, AClipSoundsOnceFromStartToEnd) {

@@ -21,17 +21,17 @@ constexpr qint64 kKeptBytes = 64 * 1024;
 
 class CountingSink final : public ByteSink {
  public:
-  explicit CountingSink(QByteArray& kept) : kept_(kept) {}
+  explicit CountingSink(QByteArray& kept) : m_kept(kept) {}
   qint64 Write(const char* data, qint64 size) override {
-    if (kept_.size() < kKeptBytes) kept_.append(data, std::min(size, kKeptBytes - kept_.size()));
-    total_ += size;
+    if (m_kept.size() < kKeptBytes) m_kept.append(data, std::min(size, kKeptBytes - m_kept.size()));
+    m_total += size;
     return size;
   }
-  qint64 Total() const { return total_; }
+  qint64 Total() const { return m_total; }
 
  private:
-  QByteArray& kept_;
-  qint64 total_ = 0;
+  QByteArray& m_kept;
+  qint64 m_total = 0;
 };
 
 void Print(const QString& text) { std::printf("%s\n", text.toLocal8Bit().constData()); }
