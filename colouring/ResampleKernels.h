@@ -27,6 +27,13 @@ struct ColumnTable {
   std::vector<uint16_t> groupShuffle;  // byte offset into shuffles
   // Per group, the weights in the order of the shuffles.
   std::vector<int16_t> groupWeights;
+  // The same for wider kernels, eight columns read with one 64-byte load from offset[x]:
+  // per group one 128-byte byte permutation (quarters x, x + 2, x + 4, x + 6, then x + 1,
+  // x + 3, x + 5, x + 7) and each column's (left, right) weights once.
+  int closeOctets = 0;
+  std::vector<uint8_t> octetPermutes;
+  std::vector<uint16_t> octetPermute;
+  std::vector<int16_t> octetWeights;
 };
 
 // Fills the grouping above for a table whose offset and weights are set, read from rows of
