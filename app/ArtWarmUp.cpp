@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace pinxel {
+
 ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   for (QWidget* control : controls) {
     const auto* button = qobject_cast<const TImageButton*>(control);
@@ -48,3 +50,5 @@ void ArtWarmUp::wait() {
     if (worker.joinable()) worker.join();
   m_workers.clear();
 }
+
+}  // namespace pinxel

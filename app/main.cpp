@@ -27,6 +27,8 @@
 #include <memory>
 #include <random>
 
+namespace pinxel {
+
 namespace {
 // One generator for every random choice of the program. PINXEL_SEED fixes it for tests.
 std::mt19937::result_type Seed() {
@@ -56,6 +58,10 @@ QString LockFilePath() {
   return QDir(folder).filePath(QStringLiteral("Pinxel7MutexNazev"));
 }
 }  // namespace
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--print-layout") == 0) return PrintLayout(argc, argv);

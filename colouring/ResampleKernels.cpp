@@ -7,6 +7,8 @@
 #define PINXEL_X86 1
 #endif
 
+namespace pinxel {
+
 namespace resample {
 namespace {
 
@@ -152,3 +154,5 @@ const Kernels& BestKernels() {
 }
 
 }  // namespace resample
+
+}  // namespace pinxel

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace pinxel {
+
 constexpr QSize DesignClientSize{901, 689};
 
 enum class ControlKind { Background, Crayon, Button, Swatch, ShadeScale, Label, PaintBox, Panel };
@@ -171,3 +173,5 @@ constexpr bool RowsFitTheirControls() {
 static_assert(FirstCrayonRow >= 0 && window_design_checks::CrayonsAreOneRun(), "the crayons Image2..Image17 in one run");
 static_assert(window_design_checks::NamesAreUnique(), "each control once");
 static_assert(window_design_checks::RowsFitTheirControls(), "art and sounds on image buttons, the panel first");
+
+}  // namespace pinxel

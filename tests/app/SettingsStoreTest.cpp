@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 TEST(ParseIniInteger, DecimalHexAndEverythingElse) {
@@ -157,3 +159,5 @@ TEST(ProgramSettings, TheOneStoreLivesInTheProgramDataFolder) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 #include <queue>
 #include <random>
 
+namespace pinxel {
+
 using namespace colouring_test;
 
 namespace {
@@ -248,3 +250,5 @@ TEST(FloodFill, GoesRoundManyIslandsLikeTheDefinition) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

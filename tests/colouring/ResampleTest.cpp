@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+namespace pinxel {
+
 namespace {
 
 QImage RandomImage(int width, int height, std::mt19937& random) {
@@ -193,3 +195,5 @@ TEST(Resample, OutputsStayByteForByteTheSame) {
 }
 
 }  // namespace
+
+}  // namespace pinxel
