@@ -56,6 +56,7 @@ struct ControlDesign {
 // The colour a crayon selects is bright; the scale below it starts at a darker tone of it.
 // The black crayon is (12,12,12), not border black, so its areas can be filled again; the
 // white one is (253,249,249), not paper white, so the keyboard fill passes it by.
+// clang-format off
 inline constexpr std::array WindowControls{
     ControlDesign{.name = "Image1", .kind = ControlKind::Background, .design = {0, 0, 901, 689},
                   .sizing = Sizing::FillsClient, .art = {"background", "N", false, ArtDrawing::Direct}},
@@ -120,6 +121,7 @@ inline constexpr std::array WindowControls{
                   .parent = ControlParent::Panel1, .sizing = Sizing::Fixed, .art = {"music_off", "NH"},
                   .sound = SoundBinding::ILeft},
 };
+// clang-format on
 
 constexpr std::size_t ControlCount = WindowControls.size();
 
