@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace pinxel {
+
 void ArtWarmUp::AddJob(std::vector<Job>& jobs, const ButtonPicture& picture, QSize size) {
   if (!picture.isCachedSvg() || size.isEmpty()) return;
   auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& job) { return job.picture.sameAs(picture); });
@@ -55,3 +57,5 @@ void ArtWarmUp::wait() {
     if (worker.joinable()) worker.join();
   m_workers.clear();
 }
+
+}  // namespace pinxel

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace pinxel {
+
 // Renders the artwork a window is about to show on worker threads, so that the drawing of
 // the first frame finds it ready while the main thread does other work. Each picture is
 // one job; the caller should not paint before wait() returned (the destructor waits as
@@ -45,3 +47,5 @@ private:
   std::atomic<std::size_t> m_next{0};
   std::vector<std::thread> m_workers;
 };
+
+}  // namespace pinxel

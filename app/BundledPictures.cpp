@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+namespace pinxel {
+
 BundleOffer PlanBundleOffer(const QStringList& bundle, const QStringList& offered, const QStringList& present) {
   const QSet<QString> known(offered.begin(), offered.end());
   const QSet<QString> there(present.begin(), present.end());
@@ -139,3 +141,5 @@ QStringList OfferBundledPictures(const QString& bundleFolder, const QString& dat
     problems << QStringLiteral("Nelze zapsat soubor %1.").arg(QDir::toNativeSeparators(recordFile));
   return problems;
 }
+
+}  // namespace pinxel

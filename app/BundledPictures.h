@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace pinxel {
+
 // The pictures that come with the program are offered to each user's Data folder once: a
 // name never offered before is copied there, nothing there is ever overwritten, and a
 // picture the parent deleted is not brought back. A small text file beside the settings
@@ -32,3 +34,5 @@ std::optional<QStringList> ReadOfferedRecord(const QString& recordFile);
 // name. A missing or unreadable bundle folder is no error. Returns the problems met, in
 // Czech, for one report (empty on success); a name not copied is offered again next time.
 QStringList OfferBundledPictures(const QString& bundleFolder, const QString& dataFolder, const QString& recordFile);
+
+}  // namespace pinxel

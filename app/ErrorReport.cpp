@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace pinxel {
+
 namespace {
 ErrorReporter& Reporter() {
   static ErrorReporter reporter;
@@ -34,3 +36,5 @@ void ReportCurrentException(QWidget* parent) {
     ReportError(parent, QStringLiteral("Neznámá chyba."));
   }
 }
+
+}  // namespace pinxel

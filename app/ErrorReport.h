@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+namespace pinxel {
+
 // Every error the user must see goes through here: a critical message box with the
 // error's text by default. Tests install their own reporter to collect the texts.
 using ErrorReporter = std::function<void(QWidget* parent, const QString& text)>;
@@ -48,3 +50,5 @@ template <typename Handler>
 ReportingHandler<std::decay_t<Handler>> Reported(QWidget* parent, Handler&& handler) {
   return {parent, std::forward<Handler>(handler)};
 }
+
+}  // namespace pinxel

@@ -2,6 +2,8 @@
 
 #include "app/ErrorReport.h"
 
+namespace pinxel {
+
 ErrorReportingApplication::ErrorReportingApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool ErrorReportingApplication::notify(QObject* receiver, QEvent* event) {
@@ -12,3 +14,5 @@ bool ErrorReportingApplication::notify(QObject* receiver, QEvent* event) {
   }
   return false;
 }
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace pinxel {
+
 namespace {
 QString ProgramFilePath() {
   if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
@@ -34,3 +36,5 @@ QString ProgramDataFolder(const QString& subfolder) {
 }
 
 QString SettingsFilePath() { return JoinPath(ProgramDataFolder(QString()), ProgramName() + QStringLiteral(".ini")); }
+
+}  // namespace pinxel

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace pinxel {
+
 // Joins a folder and a name with exactly one '/': none is added when the folder already ends
 // with one; an empty folder gives a path starting with '/'.
 QString JoinPath(const QString& folder, const QString& name);
@@ -20,3 +22,5 @@ QString ProgramDataFolder(const QString& subfolder);
 
 // The settings file: the program data folder + program name + ".ini". Creates that folder.
 QString SettingsFilePath();
+
+}  // namespace pinxel

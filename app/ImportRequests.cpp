@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace pinxel {
+
 bool OpensSettingsFirst(const QStringList& arguments) {
   return arguments.size() > 1 && arguments[1].toUpper() == QStringLiteral("P");
 }
@@ -40,3 +42,5 @@ void ImportAfterFirstPaint(TMainFrm& window, const QStringList& files) {
       },
       Qt::SingleShotConnection);
 }
+
+}  // namespace pinxel

@@ -2,6 +2,9 @@
 #include <QStringList>
 
 class QMimeData;
+
+namespace pinxel {
+
 class TMainFrm;
 
 // Where the image files a family adds come from: the command line ("Open with" of a file
@@ -20,3 +23,5 @@ QStringList DroppedPictureFiles(const QMimeData* data);
 // Imports `files` into the window once its paint area has first been painted, so the window
 // is up before the work starts.
 void ImportAfterFirstPaint(TMainFrm& window, const QStringList& files);
+
+}  // namespace pinxel

@@ -1,5 +1,7 @@
 #include "app/Keyboard.h"
 
+namespace pinxel {
+
 KeyCommand DispatchKey(int key, Qt::KeyboardModifiers modifiers, bool keyboardFillMode) {
   const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (held == Qt::NoModifier) {
@@ -14,3 +16,5 @@ KeyCommand DispatchKey(int key, Qt::KeyboardModifiers modifiers, bool keyboardFi
   if ((held & Qt::ControlModifier) && (key == Qt::Key_F1 || key == Qt::Key_P)) return KeyCommand::OpenSettings;
   return KeyCommand::None;
 }
+
+}  // namespace pinxel

@@ -1,6 +1,8 @@
 #pragma once
 #include <Qt>
 
+namespace pinxel {
+
 // What a key press in the main window asks for. Only Shift, Ctrl and Alt count as
 // modifiers; the keypad and meta flags are ignored.
 enum class KeyCommand {
@@ -14,3 +16,5 @@ enum class KeyCommand {
 };
 
 KeyCommand DispatchKey(int key, Qt::KeyboardModifiers modifiers, bool keyboardFillMode);
+
+}  // namespace pinxel

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace pinxel {
+
 DesignBounds CaptureDesignBounds(const QRect& geometry, QSize designClient) {
   return {geometry.left(), geometry.top(), designClient.width() - geometry.left() - geometry.width(),
           designClient.height() - geometry.top() - geometry.height()};
@@ -90,3 +92,5 @@ void FitLabelFont(QLabel& label) {
     label.setFont(font);
   }
 }
+
+}  // namespace pinxel

@@ -11,6 +11,8 @@
 class QFont;
 class QLabel;
 
+namespace pinxel {
+
 // The window is designed for a 901 x 689 client area and stretched to whatever the screen
 // gives: each control keeps its design position and its distances to the right and bottom
 // edges, scaled separately in each direction and always rounded down.
@@ -51,3 +53,5 @@ int FitLabelFontSize(const QFont& face, int labelHeight);
 
 // Gives the label the fitted size of its own font (only when it differs).
 void FitLabelFont(QLabel& label);
+
+}  // namespace pinxel

@@ -35,6 +35,8 @@
 #include <optional>
 #include <utility>
 
+namespace pinxel {
+
 namespace {
 // The music buttons lie on their panel; everything else on the window.
 QWidget* ParentOf(const ControlDesign& control, QWidget* window, QWidget* panel) {
@@ -340,3 +342,5 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace pinxel

@@ -14,14 +14,16 @@
 #include <array>
 #include <memory>
 #include <random>
-
-class ClipSounds;
-class MusicControl;
-class PictureImporter;
 class QDialog;
 class QFileDialog;
 class QLabel;
 class QMenu;
+
+namespace pinxel {
+
+class ClipSounds;
+class MusicControl;
+class PictureImporter;
 
 class TImageButton;
 class TPaintBox;
@@ -165,7 +167,6 @@ private:
   bool SliderDragging = false;
   int SliderGrabOffset = 0;
 
-
   void CreateControls();
   void ConnectHandlers();
   void ConnectSounds();
@@ -198,3 +199,5 @@ private:
   // whose sounds or bitmaps are already gone.
   QObject m_handlers;
 };
+
+}  // namespace pinxel

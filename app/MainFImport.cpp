@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <exception>
 
+namespace pinxel {
+
 namespace {
 int IndexOfFile(const QStringList& pictures, const QString& path) {
   const QString name = QFileInfo(path).fileName();
@@ -83,3 +85,5 @@ void TMainFrm::ShowImportedPicture(const QString& picture) {
   PictureIndex = std::max(shown, 0);
   GoToPicture(target);
 }
+
+}  // namespace pinxel

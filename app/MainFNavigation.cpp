@@ -17,6 +17,8 @@
 #include <utility>
 #include <thread>
 
+namespace pinxel {
+
 namespace {
 constexpr int WipeStripWidth = 10;
 constexpr auto WipePause = std::chrono::milliseconds(2);
@@ -124,3 +126,5 @@ void TMainFrm::IClearClick() {
   // waits for pending events belongs to the picture now shown and must be kept.
   ShowPicture(PictureList[PictureIndex], true);
 }
+
+}  // namespace pinxel

@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+namespace pinxel {
+
 void TMainFrm::RequireShownPicture() const {
   if (WorkBitmap.isNull()) throw std::runtime_error("Není zobrazen žádný obrázek.");
 }
@@ -63,3 +65,5 @@ void TMainFrm::Odeslatobrzekemailem1Click() {
   RequireShownPicture();
   SendPictureByMail(WorkBitmap, QStringLiteral(PINXEL_WEB_ADDRESS), m_random);
 }
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include "controls/ImageButton.h"
 #include "sound/SoundSystem.h"
 
+namespace pinxel {
+
 void TMainFrm::ShowMusicButton(bool on) {
   IZvuk->setPictureNormal((on ? lZvukYes : lZvukNo)->PictureNormal());
   IZvuk->repaint();
@@ -18,3 +20,5 @@ void TMainFrm::MusicFailed(const QString& text) {
   ShowMusicButton(false);
   ReportError(this, text);
 }
+
+}  // namespace pinxel

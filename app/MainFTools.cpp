@@ -13,6 +13,8 @@
 #include "controls/ImageButton.h"
 #include "sound/SoundSystem.h"
 
+namespace pinxel {
+
 void TMainFrm::PB1MouseDown(Qt::MouseButton button, QPoint point) {
   Sounds().StopInterfaceSounds();
   // Without a picture there is nothing to colour or draw on.
@@ -68,7 +70,7 @@ void TMainFrm::ITuzkaClick() {
 }
 
 void TMainFrm::Image2Click(TImageButton* sender) {
-  const ::Crayon crayon{sender->ColorTmp, sender->ColorTmpStart};
+  const pinxel::Crayon crayon{sender->ColorTmp, sender->ColorTmpStart};
   ChooseCrayon(Colour, crayon);
   ShowColourState();
   PutSliderOnRow(0);
@@ -140,3 +142,5 @@ void TMainFrm::KeyboardFill() {
 void TMainFrm::OpenSettings() {
   OpenSettingsDialog(this, [this] { ApplyNoPrintSwitch(); });
 }
+
+}  // namespace pinxel

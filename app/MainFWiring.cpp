@@ -12,6 +12,8 @@
 
 #include <utility>
 
+namespace pinxel {
+
 void TMainFrm::ConnectHandlers() {
   // Every handler is connected through Reported(): what it throws is shown to the user
   // and stops at the connection.
@@ -70,3 +72,5 @@ void TMainFrm::ConnectSounds() {
             Reported(this, [this, handler](TImageButton*, tSoundType type) { Sounds().Play(handler, type); }));
   }
 }
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace pinxel {
+
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   // Everything visible comes from the bitmap; Qt need not clear the area first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -77,3 +79,5 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event) { emit mouseMoved(event->posi
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
   emit mouseReleased(event->button(), event->position().toPoint());
 }
+
+}  // namespace pinxel

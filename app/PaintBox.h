@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace pinxel {
+
 // The paint area PB1. It shows the image it is given one bitmap pixel per screen pixel, or a
 // white empty page while there is none (or it is null), and hands its mouse events on.
 // Changes to the image are shown by updating just the changed rectangle.
@@ -46,3 +48,5 @@ private:
   QImage m_previous;
   bool m_painted = false;
 };
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <exception>
 #include <utility>
 
+namespace pinxel {
+
 PictureImporter::PictureImporter(QString folder, Finished finished, ImportFile importFile, QObject* parent)
     : QObject(parent),
       m_folder(std::move(folder)),
@@ -73,3 +75,5 @@ void PictureImporter::Deliver(const Outcome& outcome) {
   if (--m_pendingBatches == 0) m_wait.reset();
   if (m_finished) m_finished(outcome);
 }
+
+}  // namespace pinxel

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+namespace pinxel {
+
 class WaitCursor;
 
 // Makes pictures of a family's image files on a worker thread, so the window stays
@@ -53,3 +55,5 @@ private:
   bool m_stopping = false;
   std::thread m_worker;  // started on the first import, joined by the destructor
 };
+
+}  // namespace pinxel

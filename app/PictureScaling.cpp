@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace pinxel {
+
 QImage ScalePicture(const QImage& source, QSize size) {
   if (source.isNull() || size.isEmpty()) return {};
   QImage scaled = NewLargeImage(size.width(), size.height(), QImage::Format_RGB32);
@@ -12,3 +14,5 @@ QImage ScalePicture(const QImage& source, QSize size) {
   ResampleBilinearInto(source, scaled);
   return scaled;
 }
+
+}  // namespace pinxel

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QUrl>
 
+namespace pinxel {
+
 QString TPinxAboutDlg::WebAddress() { return QStringLiteral(PINXEL_WEB_ADDRESS); }
 
 QString TPinxAboutDlg::LinkText() {
@@ -147,3 +149,5 @@ bool TPinxAboutDlg::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace pinxel

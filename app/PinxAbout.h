@@ -4,6 +4,9 @@
 #include <functional>
 
 class QLabel;
+
+namespace pinxel {
+
 class TImageButton;
 
 // The about window: the program's title artwork, version and a link to the maker's web
@@ -48,3 +51,5 @@ private:
 
   std::function<void()> m_applyNoPrintSwitch;
 };
+
+}  // namespace pinxel

@@ -19,6 +19,8 @@
 
 #include <exception>
 
+namespace pinxel {
+
 namespace {
 // The loudspeaker picture, drawn crisply at the control's size.
 class SpeakerPicture : public QWidget {
@@ -138,3 +140,5 @@ void OpenSettingsDialog(QWidget* owner, std::function<void()> applyNoPrintSwitch
   TPinxCfgDlg dialog(owner, std::move(applyNoPrintSwitch));
   dialog.exec();
 }
+
+}  // namespace pinxel

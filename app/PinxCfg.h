@@ -9,6 +9,9 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+
+namespace pinxel {
+
 class SettingsStore;
 
 // The settings dialog: the MIDI output device for the music and the switch that hides the
@@ -45,3 +48,5 @@ class TPinxCfgDlg : public QDialog {
 
 // Creates the dialog, shows it modally and frees it.
 void OpenSettingsDialog(QWidget* owner, std::function<void()> applyNoPrintSwitch);
+
+}  // namespace pinxel

@@ -2,5 +2,9 @@
 
 #include <QApplication>
 
+namespace pinxel {
+
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace pinxel

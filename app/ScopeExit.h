@@ -1,6 +1,8 @@
 #pragma once
 #include <utility>
 
+namespace pinxel {
+
 // Runs a cleanup when the scope is left, also by an exception.
 template <typename F>
 class ScopeExit {
@@ -22,3 +24,5 @@ public:
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+}  // namespace pinxel

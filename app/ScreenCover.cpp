@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+namespace pinxel {
+
 CoverMode CoverModeFor(QStringView platformName) {
   return platformName.startsWith(u"wayland") ? CoverMode::FullScreen : CoverMode::Maximised;
 }
@@ -11,3 +13,5 @@ void ShowCoveringScreen(QWidget& window) {
   if (CoverModeFor(QGuiApplication::platformName()) == CoverMode::FullScreen) window.showFullScreen();
   else window.showMaximized();
 }
+
+}  // namespace pinxel

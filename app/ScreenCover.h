@@ -3,6 +3,8 @@
 
 class QWidget;
 
+namespace pinxel {
+
 // How the main window comes to cover the whole screen.
 //
 // Under X11 the window maximises, as it always has. A Wayland client cannot place itself and
@@ -16,3 +18,5 @@ CoverMode CoverModeFor(QStringView platformName);
 
 // Shows the window in the mode of the running platform.
 void ShowCoveringScreen(QWidget& window);
+
+}  // namespace pinxel

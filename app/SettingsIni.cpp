@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace pinxel {
+
 namespace {
 // One line of the text: its content [begin, end) and its line end [end, next).
 struct Line {
@@ -165,3 +167,5 @@ std::optional<int> ParseIniInteger(const QString& value) {
   }
   return static_cast<int>(negative ? -result : result);
 }
+
+}  // namespace pinxel

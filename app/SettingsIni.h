@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace pinxel {
+
 // The INI text format of the settings file, as pure functions over the file's bytes. The
 // bytes are never decoded as a whole: comments and values in any encoding (UTF-8, the
 // Windows code pages), a byte-order mark and the line ends pass through unchanged.
@@ -21,3 +23,5 @@ QByteArray IniWithValue(const QByteArray& text, const QString& section, const QS
 // An integer setting: decimal, or hexadecimal after "$" or (for more than two characters)
 // "0x"/"0X"; an optional sign; 32 bits. Anything else ("yes", "", "12abc") is nothing.
 std::optional<int> ParseIniInteger(const QString& value);
+
+}  // namespace pinxel

@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 // The file's bytes; nothing when it exists but cannot be read.
 std::optional<QByteArray> ReadBytes(const QString& path) {
@@ -61,3 +63,5 @@ SettingsStore& Settings() {
   static SettingsStore store(SettingsFilePath());
   return store;
 }
+
+}  // namespace pinxel

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace pinxel {
+
 // The program's settings in an INI file. Nothing is kept in memory: every read goes to the
 // file and every write changes it at once. Creating the store neither opens nor creates it.
 class SettingsStore {
@@ -28,3 +30,5 @@ class SettingsStore {
 
 // The program's one store, at SettingsFilePath(), set up on first use.
 SettingsStore& Settings();
+
+}  // namespace pinxel

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace pinxel {
+
 TShadeScale::TShadeScale(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TShadeScale::setColorBegin(QRgb colour) {
@@ -28,3 +30,5 @@ void TShadeScale::mousePressEvent(QMouseEvent* event) {
 }
 
 void TShadeScale::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+}  // namespace pinxel

@@ -3,6 +3,8 @@
 #include <QRgb>
 #include <QWidget>
 
+namespace pinxel {
+
 // The shade scale SkalaGrad: 256 bands from its top colour down to white. What it shows
 // at a row can be read back exactly, because the painting and the read-back use the same
 // band function.
@@ -28,3 +30,5 @@ private:
   QRgb m_begin = qRgb(255, 0, 0);
   QImage m_rendered;  // cache for the current colour and size
 };
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <QObject>
 
+namespace pinxel {
+
 namespace {
 class SilentClips final : public ClipSounds {
 public:
@@ -72,3 +74,5 @@ SoundSystem& Sound() {
 }
 
 QString SoundLoadError() { return g_linked ? QString() : ProgramSoundModule().error; }
+
+}  // namespace pinxel

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace pinxel {
+
 // The sound subsystem from its module beside the program ("pinxel-sound.so"), loaded on
 // the first call. When the module cannot be loaded the program goes on silently: a
 // stand-in that makes no sound is returned, and SoundLoadError() says why.
@@ -23,3 +25,5 @@ LoadedSoundModule LoadSoundModule(const QString& path);
 
 // The stand-in: loads nothing, plays nothing, the music switch still switches.
 SoundSystem& SilentSoundSystem();
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pinxel {
+
 namespace {
 QSize DevicePixels(QSize size, qreal ratio) {
   return QSize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
@@ -36,3 +38,5 @@ std::vector<ArtWarmUp::Job> StartupArtJobs(QSize client, qreal devicePixelRatio)
                    [&](const ArtWarmUp::Job& a, const ArtWarmUp::Job& b) { return area(a) > area(b); });
   return jobs;
 }
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace pinxel {
+
 StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : m_dataFolder(dataFolder) {
   m_worker = std::thread([this, client] {
     try {
@@ -55,3 +57,5 @@ std::optional<StartupPreload::Picture> StartupPreload::TakePicture(const QString
   if (!m_picture || m_picture->fileName != fileName) return std::nullopt;
   return std::exchange(m_picture, std::nullopt);
 }
+
+}  // namespace pinxel

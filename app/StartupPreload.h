@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+namespace pinxel {
+
 // The part of the first frame that needs no window: the picture library scanned and the
 // first picture loaded and scaled to the paint area it will get. It runs on a worker
 // thread from the start of the program, while the splash screen shows and the window's
@@ -49,3 +51,5 @@ private:
   std::optional<Picture> m_picture;
   std::thread m_worker;
 };
+
+}  // namespace pinxel

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace pinxel {
+
 namespace {
 // Read once, before main's first stamp; the stamps of other threads come later.
 const bool TraceOn = std::getenv("PINXEL_STARTUP_TRACE") != nullptr;
@@ -16,3 +18,5 @@ void StartupStamp(const char* what) {
   // One call per line: lines of several threads do not mix.
   std::fprintf(stderr, "startup_stamp_us=%lld %s\n", us, what);
 }
+
+}  // namespace pinxel

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace pinxel {
+
 TSwatch::TSwatch(QWidget* parent) : QWidget(parent) {}
 
 void TSwatch::showColour(QRgb colour) {
@@ -30,3 +32,5 @@ void TSwatch::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(inside);
 }
+
+}  // namespace pinxel

@@ -2,6 +2,8 @@
 #include <QRgb>
 #include <QWidget>
 
+namespace pinxel {
+
 // The colour swatch MainColor: a solid colour, or the pencil's black diagonal cross-hatch,
 // inside a thin black outline.
 class TSwatch : public QWidget {
@@ -21,3 +23,5 @@ private:
   QRgb m_colour = qRgb(255, 0, 0);
   bool m_hatched = false;
 };
+
+}  // namespace pinxel

@@ -2,6 +2,10 @@
 
 #include <QLocale>
 
+namespace pinxel {
+
 QString ProgramVersionText() {
   return QLocale::system().toString(ProgramVersion, 'g', QLocale::FloatingPointShortest);
 }
+
+}  // namespace pinxel

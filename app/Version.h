@@ -3,5 +3,9 @@
 
 #include <QString>
 
+namespace pinxel {
+
 // The version in its shortest decimal form with the user's decimal separator ("3,01").
 QString ProgramVersionText();
+
+}  // namespace pinxel

@@ -35,6 +35,8 @@
 #include <random>
 #include <utility>
 
+namespace pinxel {
+
 namespace {
 // One generator for every random choice of the program. PINXEL_SEED fixes it for tests.
 std::mt19937::result_type Seed() {
@@ -64,6 +66,10 @@ QString LockFilePath() {
   return QDir(folder).filePath(QStringLiteral("Pinxel7MutexNazev"));
 }
 }  // namespace
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   StartupStamp("main");

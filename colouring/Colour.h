@@ -2,6 +2,8 @@
 #include <QRgb>
 #include <cstdint>
 
+namespace pinxel {
+
 // A colour as the program keeps it: 0x00BBGGRR, red in the low byte.
 using ColourRef = uint32_t;
 
@@ -22,3 +24,5 @@ constexpr ColourRef BorderBlack = 0;
 constexpr QRgb BorderBlackRgb = 0xff000000u;
 // Pure white paper, what the keyboard fill looks for.
 constexpr QRgb PaperWhiteRgb = 0xffffffffu;
+
+}  // namespace pinxel

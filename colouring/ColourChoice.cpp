@@ -1,5 +1,7 @@
 #include "colouring/ColourChoice.h"
 
+namespace pinxel {
+
 ColourRef RandomColour(std::mt19937& random) {
   std::uniform_int_distribution<int> channel(0, 254);
   // Separate statements: the order of the draws is blue, green, red.
@@ -65,3 +67,5 @@ void TogglePencil(ColourState& state) {
 void AfterFillClick(ColourState& state, std::mt19937& random) {
   if (state.RandomColourMode) SetCurrentColour(state, RandomColour(random));
 }
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <QRgb>
 #include <random>
 
+namespace pinxel {
+
 // A random fill colour: blue, green, red drawn in that order, each 0..254 (never 255,
 // so a random colour is never taken for white paper).
 ColourRef RandomColour(std::mt19937& random);
@@ -41,3 +43,5 @@ void ChooseRandomWithKeys(ColourState& state, std::mt19937& random);
 void TogglePencil(ColourState& state);
 // After every left click handled as a fill (also one that filled nothing).
 void AfterFillClick(ColourState& state, std::mt19937& random);
+
+}  // namespace pinxel

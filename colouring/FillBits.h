@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace pinxel {
+
 namespace fillbits {
 
 // Bit i set where pixel i of the 8 at pixels is not border black (RGB 0,0,0).
@@ -98,3 +100,5 @@ inline void SetBits(uint64_t* words, int left, int right) {
 }
 
 }  // namespace fillbits
+
+}  // namespace pinxel

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace pinxel {
+
 // A scanline (span) fill in the manner of Heckbert's seed fill: a stack of row segments,
 // each painted whole, whose neighbouring rows are scanned for further runs.
 //
@@ -177,3 +179,5 @@ std::optional<QRect> FloodFillBorder(QImage& image, QPoint start, QRgb colour) {
   SpanFill fill(image, colour | 0xff000000u);
   return fill.Run(start);
 }
+
+}  // namespace pinxel

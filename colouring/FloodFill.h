@@ -4,6 +4,8 @@
 #include <QRect>
 #include <optional>
 
+namespace pinxel {
+
 // Border-mode flood fill: paints every pixel 4-connected to start that is not border black
 // (RGB exactly 0,0,0) with colour, whatever colour it had, and never steps diagonally.
 // image is Format_RGB32 (other formats are converted in place first).
@@ -19,3 +21,5 @@ enum class FillStart {
   Fillable,
 };
 FillStart ClassifyFillStart(const QImage& image, QPoint start, QRgb colour);
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace pinxel {
+
 // The pen covers every pixel whose centre lies within half the pen width of the segment:
 // a capsule, which gives round ends that join a polyline's segments seamlessly. The
 // capsule is convex, so each row of it is one run of pixels: the union of the runs of the
@@ -82,3 +84,5 @@ QRect DrawPencilSegment(QImage& image, QPoint from, QPoint to) {
   }
   return changed;
 }
+
+}  // namespace pinxel

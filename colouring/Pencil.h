@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QRect>
 
+namespace pinxel {
+
 constexpr int PencilWidth = 5;
 
 // One straight pencil segment: pure black (0,0,0), PencilWidth wide, round ends and joins,
@@ -10,3 +12,5 @@ constexpr int PencilWidth = 5;
 // edges. A segment from a point to itself draws nothing. Returns the changed rectangle
 // (the segment's box grown by the pen, clipped to the image; empty if nothing was drawn).
 QRect DrawPencilSegment(QImage& image, QPoint from, QPoint to);
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace pinxel {
+
 // Bilinear resampling in fixed point, horizontally first: each needed source row is
 // interpolated across to the target width once (kept in one of two row buffers, since
 // neighbouring target rows share source rows when enlarging), then each target row is
@@ -137,3 +139,5 @@ QImage ResampleBilinear(const QImage& source, int width, int height) {
   ResampleBilinearInto(source, target);
   return target;
 }
+
+}  // namespace pinxel

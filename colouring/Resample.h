@@ -1,6 +1,8 @@
 #pragma once
 #include <QImage>
 
+namespace pinxel {
+
 // Bilinear resampling to exactly width x height (pixel centres aligned, edges clamped).
 // Any input format is accepted; pixels with transparency are laid on white paper first.
 // The result is Format_RGB32. An empty source or a size below 1x1 gives a null image.
@@ -10,3 +12,5 @@ QImage ResampleBilinear(const QImage& source, int width, int height);
 // The same into an existing Format_RGB32 target of the wanted size (no allocation, so
 // repeated rescales to one size reuse the memory). A null or empty target is left alone.
 void ResampleBilinearInto(const QImage& source, QImage& target);
+
+}  // namespace pinxel

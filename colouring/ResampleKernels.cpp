@@ -8,6 +8,8 @@
 #define PINXEL_X86 1
 #endif
 
+namespace pinxel {
+
 namespace resample {
 
 void GroupCloseColumns(ColumnTable& table, int sourceWidth) {
@@ -325,3 +327,5 @@ const Kernels& BestKernels() {
 }
 
 }  // namespace resample
+
+}  // namespace pinxel

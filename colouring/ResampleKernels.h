@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace pinxel {
+
 namespace resample {
 
 // Horizontal weights are Q14 pairs; interpolated rows keep 7 fraction bits (white is
@@ -60,3 +62,5 @@ const Kernels& BestKernels();
 std::vector<const Kernels*> AvailableKernels();
 
 }  // namespace resample
+
+}  // namespace pinxel

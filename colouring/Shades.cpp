@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace pinxel {
+
 namespace {
 int Channel(int begin, int end, int band) {
   // Integer division truncates toward zero, also for a falling channel.
@@ -35,3 +37,5 @@ QImage RenderShadeScale(QRgb begin, int width, int height) {
   }
   return image;
 }
+
+}  // namespace pinxel

@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QRgb>
 
+namespace pinxel {
+
 // The shade scale: a vertical gradient of 256 equal bands from begin (top) to end (bottom).
 constexpr int ShadeBandCount = 256;
 
@@ -13,3 +15,5 @@ int ShadeBandAtRow(int row, int height);
 QRgb ShadeAtRow(QRgb begin, int row, int height);
 // The scale drawn at its real size, for the widget that shows it (Format_RGB32).
 QImage RenderShadeScale(QRgb begin, int width, int height);
+
+}  // namespace pinxel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace pinxel {
+
 // The slider beside the shade scale marks a row of the scale with its vertical centre
 // (top + height / 2). All positions are in the parent's pixels.
 
@@ -18,3 +20,5 @@ constexpr int ClampSliderTop(int wantedTop, int scaleTop, int scaleHeight, int s
   if (row > scaleHeight - 1) return SliderTopForRow(scaleTop, sliderHeight, scaleHeight - 1);
   return wantedTop;
 }
+
+}  // namespace pinxel

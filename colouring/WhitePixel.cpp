@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace pinxel {
+
 namespace {
 constexpr uint32_t kRgbMask = 0x00ffffffu;
 
@@ -46,3 +48,5 @@ QPoint FindLastWhitePixel(const QImage& image) {
   }
   return {-1, -1};
 }
+
+}  // namespace pinxel

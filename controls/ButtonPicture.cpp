@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace pinxel {
+
 namespace {
 // black + (white - black) * paint / 255, channel by channel, on premultiplied pixels (the
 // alpha is the same in both).
@@ -204,3 +206,5 @@ void ButtonPicture::releaseRenders() const {
 }
 
 bool ButtonPicture::sameAs(const ButtonPicture& other) const { return m_data == other.m_data; }
+
+}  // namespace pinxel

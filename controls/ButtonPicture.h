@@ -12,6 +12,8 @@
 
 class QPainter;
 
+namespace pinxel {
+
 // An immutable picture for a button: either vector artwork (rendered crisply at whatever
 // size it is shown) or a bitmap (stretched). Copies share the artwork and its render
 // cache, so passing pictures around by value is cheap.
@@ -68,3 +70,5 @@ private:
   struct Data;
   std::shared_ptr<Data> m_data;
 };
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPointer>
 
+namespace pinxel {
+
 TImageButton::TImageButton(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   // Moves without a held button are reported too, as the owner's move handler expects.
@@ -94,3 +96,5 @@ void TImageButton::changeEvent(QEvent* event) {
     ShowStatePicture(isEnabled() ? m_pictureNormal : m_pictureDisable, false);
   }
 }
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace pinxel {
+
 // The program's picture button. It shows one of its state pictures (normal, hot while the
 // pointer is over it, down while a mouse button is held on it, disabled), stretched over
 // its whole rectangle with a transparent background, and reports the pointer's moments
@@ -69,3 +71,5 @@ private:
   // A left press on the button that a release over it turns into a click.
   bool m_clickPending = false;
 };
+
+}  // namespace pinxel

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace pinxel {
+
 constexpr QSize DesignClientSize{901, 689};
 
 enum class ControlKind { Background, Crayon, Button, Swatch, ShadeScale, Label, PaintBox, Panel };
@@ -54,6 +56,7 @@ struct ControlDesign {
 // The colour a crayon selects is bright; the scale below it starts at a darker tone of it.
 // The black crayon is (12,12,12), not border black, so its areas can be filled again; the
 // white one is (253,249,249), not paper white, so the keyboard fill passes it by.
+// clang-format off
 inline constexpr std::array WindowControls{
     ControlDesign{.name = "Image1", .kind = ControlKind::Background, .design = {0, 0, 901, 689},
                   .sizing = Sizing::FillsClient, .art = {"background", "N", false, ArtDrawing::Direct}},
@@ -118,6 +121,7 @@ inline constexpr std::array WindowControls{
                   .parent = ControlParent::Panel1, .sizing = Sizing::Fixed, .art = {"music_off", "NH"},
                   .sound = SoundBinding::ILeft},
 };
+// clang-format on
 
 constexpr std::size_t ControlCount = WindowControls.size();
 
@@ -171,3 +175,5 @@ constexpr bool RowsFitTheirControls() {
 static_assert(FirstCrayonRow >= 0 && window_design_checks::CrayonsAreOneRun(), "the crayons Image2..Image17 in one run");
 static_assert(window_design_checks::NamesAreUnique(), "each control once");
 static_assert(window_design_checks::RowsFitTheirControls(), "art and sounds on image buttons, the panel first");
+
+}  // namespace pinxel

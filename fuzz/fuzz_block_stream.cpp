@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace pinxel {
+
 namespace {
 // A destination without direct access, so the copying path is exercised too.
 class CopySink final : public ByteSink {
@@ -66,3 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result) Check(source.Position() == length);
   return 0;
 }
+
+}  // namespace pinxel

@@ -11,9 +11,15 @@
 #include <cstdio>
 #include <cstring>
 
+namespace pinxel {
+
 namespace {
 constexpr qsizetype kMaxSeed = 16384;  // the longest input run.sh lets the fuzzers make
 }
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   if (argc != 3) {

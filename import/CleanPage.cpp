@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pinxel {
+
 namespace {
 // Sizes in pixels of a 1600x1200 page; other page sizes scale them.
 constexpr int kMargin = 24;               // white around the fitted drawing
@@ -135,3 +137,5 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   result.placedRect = QRect(at, fitted);
   return result;
 }
+
+}  // namespace pinxel

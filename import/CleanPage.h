@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace pinxel {
+
 // Making a colouring page of any image: a downloaded page with anti-aliased grey lines,
 // a scan on grey or shaded paper, a JPEG full of noise, a colour picture.
 //
@@ -40,3 +42,5 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options = {
 // Transparent parts of an image as white paper, in Format_RGB32 (Format_Grayscale8 and
 // Format_RGB32 images come back as they are).
 QImage OnWhitePaper(const QImage& image);
+
+}  // namespace pinxel

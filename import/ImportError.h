@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace pinxel {
+
 // Why a picture could not be made from an image. The message is Czech and meant for the
 // family, ready for an error box.
 enum class ImportProblem {
@@ -21,3 +23,5 @@ class ImportError : public std::runtime_error {
  private:
   ImportProblem m_problem;
 };
+
+}  // namespace pinxel

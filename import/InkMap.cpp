@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+namespace pinxel {
+
 namespace {
 // A grid cell is about 1/200 of the longer side: fine enough to follow shading, coarse
 // enough that a line never fills the cells around it.
@@ -207,3 +209,5 @@ InkLevels FindInkLevels(const Plane& darkness) {
   levels.weak = uint8_t(std::max(2 * noise, levels.strong / 2));
   return levels;
 }
+
+}  // namespace pinxel

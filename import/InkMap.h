@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QRect>
 
+namespace pinxel {
+
 // How dark every pixel is against the paper around it: 0 is paper, 255 black.
 // Darkness is read from the brightest of the three channels, so a saturated colour counts
 // as paper and only a dark colour as ink. The paper's own brightness is estimated locally
@@ -25,3 +27,5 @@ struct InkLevels {
   uint8_t weak = 0;
 };
 InkLevels FindInkLevels(const Plane& darkness);
+
+}  // namespace pinxel

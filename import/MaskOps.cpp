@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pinxel {
+
 Plane FindInk(const Plane& darkness, InkLevels levels, int rim, int speckExtent) {
   const int w = darkness.width, h = darkness.height;
   // Certain ink, then the faint rim around it, one ring of 8-neighbours per step.
@@ -172,3 +174,5 @@ QRect InkBounds(const Plane& mask) {
   if (right < 0) return {};
   return QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+}  // namespace pinxel

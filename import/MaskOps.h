@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+namespace pinxel {
+
 // Masks hold 1 for ink, 0 for paper.
 
 // Ink found in a darkness map: pixels at least `levels.strong` dark, and pixels at least
@@ -29,3 +31,5 @@ void FillPinholes(Plane& mask, int minPixels);
 
 // The smallest rectangle holding all ink; empty when there is none.
 QRect InkBounds(const Plane& mask);
+
+}  // namespace pinxel

@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace pinxel {
+
 namespace {
 constexpr QSize kSvgBox(3200, 2400);
 constexpr int kMostNumbers = 9999;
@@ -187,3 +189,5 @@ QString ImportPictureFile(const QString& path, const QString& folder, const Clea
   }
   return WritePictureIntoFolder(page.image, folder, QFileInfo(path).completeBaseName());
 }
+
+}  // namespace pinxel

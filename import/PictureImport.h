@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace pinxel {
+
 // The way a family's own image becomes a picture in the Data folder:
 //   ImportPictureFile(path, dataFolder)
 // = ReadPictureSource -> CleanLinePage -> WritePictureIntoFolder.
@@ -30,3 +32,5 @@ QString WritePictureIntoFolder(const QImage& page, const QString& folder, const 
 // The whole import of the image file at `path`: the picture is named after the file.
 // Returns the path of the picture file written.
 QString ImportPictureFile(const QString& path, const QString& folder, const CleanOptions& options = {});
+
+}  // namespace pinxel

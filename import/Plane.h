@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace pinxel {
+
 // One byte a pixel, row after row: a darkness map (0 paper .. 255 black) or a mask (0/1).
 struct Plane {
   int width = 0;
@@ -16,3 +18,5 @@ struct Plane {
   uint8_t& at(int x, int y) { return data[size_t(y) * width + x]; }
   uint8_t at(int x, int y) const { return data[size_t(y) * width + x]; }
 };
+
+}  // namespace pinxel

@@ -12,6 +12,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+namespace pinxel {
+
 namespace {
 constexpr int JpegQuality = 90;
 constexpr size_t ChunkSize = 64 * 1024;
@@ -144,3 +146,5 @@ QString WriteJpeg(const QImage& bitmap, const QString& path) {
   }
   return fileName;
 }
+
+}  // namespace pinxel

@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QString>
 
+namespace pinxel {
+
 // The path with the extension of its file-name part replaced by ".jpg" (appended when there is
 // none); dots in folder names are not touched.
 QString JpegFileName(const QString& path);
@@ -13,3 +15,5 @@ QString WriteJpeg(const QImage& bitmap, const QString& path);
 
 // The encoder alone: the JPEG bytes of the bitmap. Throws when there is no picture.
 QByteArray EncodeJpeg(const QImage& bitmap);
+
+}  // namespace pinxel

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 constexpr qint64 MsPerDay = 86'400'000;
 constexpr const char* AttachmentBaseName = "Obrazek";
@@ -112,3 +114,5 @@ void SendPictureByMail(const QImage& bitmap, const QString& webAddress, std::mt1
   if (result != MapiSuccess) ThrowMailError(result);
   // The temporary picture stays: the mail client may still be reading it.
 }
+
+}  // namespace pinxel

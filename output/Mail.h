@@ -6,6 +6,8 @@
 
 #include <random>
 
+namespace pinxel {
+
 // A capital letter A-Z drawn from random, then seven digits of the clock, then "." + extension
 // (only when extension is not empty), for example "K5512938.jpg".
 QString UniqueFileName(const QString& extension, std::mt19937& random, const QDateTime& now, quint32 tickMs);
@@ -36,3 +38,5 @@ QStringList MailArguments(const QString& attachmentPath, const QString& webAddre
 // Writes the picture to a temporary JPEG and opens a new message with it in the mail client.
 // Waits for the mail tool; every failure throws std::runtime_error("Error NNNN").
 void SendPictureByMail(const QImage& bitmap, const QString& webAddress, std::mt19937& random);
+
+}  // namespace pinxel

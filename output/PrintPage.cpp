@@ -12,6 +12,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace pinxel {
+
 using namespace PrintPageGeometry;
 
 namespace {
@@ -123,3 +125,5 @@ void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi) {
     return;
   PrintPage(printer, captured, screenDpi);
 }
+
+}  // namespace pinxel

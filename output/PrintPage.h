@@ -6,6 +6,8 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
+namespace pinxel {
+
 // One landscape A4 page in hundredths of a millimetre, measured on the paper from its
 // top-left corner, with the captured picture inside a frame 10 mm from every edge.
 namespace PrintPageGeometry {
@@ -44,3 +46,5 @@ void PrintPage(QPrinter& printer, const QImage& captured, double screenDpi);
 // The print command: the system print dialog opened with A4 landscape, then one page.
 // Cancelling prints nothing. A null picture gives the "no picture" error.
 void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi);
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <ucl/ucl.h>
 
+namespace pinxel {
+
 namespace {
 constexpr int kHeaderSize = 4;
 
@@ -85,3 +87,5 @@ bool DecompressBlockStream(ByteSource& source, ByteSink& destination, uint32_t b
   if (onProgress) onProgress(QString(), 0, 1);
   return result;
 }
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace pinxel {
+
 // Observers of DecompressBlockStream. Progress: a text, a value and a third argument that is
 // always 1. Block done: payload bytes consumed so far, bytes written so far, the user value.
 using BlockProgressObserver = std::function<void(const QString& text, int32_t value, int32_t one)>;
@@ -24,3 +26,5 @@ uint32_t BlockCapacity(uint32_t blockSize);
 bool DecompressBlockStream(ByteSource& source, ByteSink& destination, uint32_t blockSize,
                            const BlockProgressObserver& onProgress, int32_t userValue,
                            const BlockDoneObserver& onBlockDone);
+
+}  // namespace pinxel

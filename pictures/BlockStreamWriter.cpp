@@ -11,6 +11,8 @@
 #include <vector>
 #include <ucl/ucl.h>
 
+namespace pinxel {
+
 namespace {
 // UCL's compressor sets up its match finder (about 800 KB in six allocations) on every call.
 // For a 4 KB block that setup, fresh pages faulted in and cleared, costs about eighty times
@@ -146,3 +148,5 @@ QByteArray CompressBlockStream(const QByteArray& data, uint32_t blockSize, int l
 QByteArray MakePictureFile(const PictureHeader& header, const QByteArray& bmp) {
   return header.ToBytes() + CompressBlockStream(bmp);
 }
+
+}  // namespace pinxel

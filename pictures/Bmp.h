@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <memory>
 
+namespace pinxel {
+
 // Windows BMP files as they travel inside picture and colouring-state files.
 // The common uncompressed 24- and 32-bit images are converted directly; other depths
 // (1, 4, 8, 16 bits, RLE, bit fields) go through Qt's reader after the same size checks.
@@ -63,3 +65,5 @@ class BmpDecoder {
 // A complete 24-bit BMP file: 14-byte file header, 40-byte information header, rows
 // bottom-up, each padded to 4 bytes. Throws for an empty image.
 QByteArray EncodeBmp24(const QImage& image);
+
+}  // namespace pinxel

@@ -12,6 +12,8 @@
 #include <immintrin.h>
 #endif
 
+namespace pinxel {
+
 namespace {
 constexpr qint64 kFileHeaderSize = 14;
 // Between the headers and the pixels stand a colour table of at most 256 entries, colour
@@ -327,3 +329,5 @@ QImage BmpDecoder::Finish(const char* data, qsizetype size) {
   m_progress.reset();
   return DecodeBmp(data, size);
 }
+
+}  // namespace pinxel

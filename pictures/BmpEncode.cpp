@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
@@ -52,3 +54,5 @@ QByteArray EncodeBmp24(const QImage& image) {
   }
   return bytes;
 }
+
+}  // namespace pinxel

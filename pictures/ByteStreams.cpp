@@ -8,6 +8,8 @@
 #include <utility>
 #include <stdexcept>
 
+namespace pinxel {
+
 qint64 DeviceSource::Read(char* data, qint64 maxSize) {
   // A device may hand out less than asked before its end (pipes, sockets): keep reading
   // until the count is complete or the data has ended.
@@ -75,3 +77,5 @@ qint64 ByteArraySink::Keep(qint64 before, qint64 size) {
   m_bytes.resize(before + kept);
   return kept;
 }
+
+}  // namespace pinxel

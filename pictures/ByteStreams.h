@@ -6,6 +6,8 @@
 
 class QIODevice;
 
+namespace pinxel {
+
 // The little stream interface the block stream needs: read up to n bytes, write n bytes,
 // and the total size of the source. Stream failures are exceptions; a read of 0 bytes is
 // the end of the data.
@@ -86,3 +88,5 @@ class ByteArraySink final : public ByteSink {
   LimitRule m_rule;
   qint64 m_reservedAt = -1;
 };
+
+}  // namespace pinxel

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace pinxel {
+
 namespace {
 constexpr std::size_t HugePage = std::size_t(2) << 20;
 // Below this, huge pages would waste more memory than the faults they save cost.
@@ -50,3 +52,5 @@ QImage NewLargeImage(int width, int height, QImage::Format format) {
   if (image.isNull()) Unmap(mapping);
   return image;
 }
+
+}  // namespace pinxel

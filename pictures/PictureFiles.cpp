@@ -16,6 +16,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 constexpr qint64 kSignatureOffset = PictureHeader::Size;
 // The BMP's file and largest information header.
@@ -200,3 +202,5 @@ void WriteColouringStateFile(const QString& fileName, const QImage& bitmap, std:
   }
   if (!file.commit()) FileError("Cannot write file", fileName, file.errorString());
 }
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 
 class QIODevice;
 
+namespace pinxel {
+
 // Block size of the compressed stream inside picture files.
 constexpr uint32_t PictureBlockSize = 4096;
 
@@ -43,3 +45,5 @@ void LoadColouringStateFile(QIODevice& file, QImage& bitmap, PictureHeader& head
 // beside the old one and renamed over it only when complete, so a failed write leaves the
 // old file as it was. Throws std::runtime_error naming the file on failure.
 void WriteColouringStateFile(const QString& fileName, const QImage& bitmap, std::mt19937& random);
+
+}  // namespace pinxel

@@ -3,6 +3,8 @@
 #include <QtEndian>
 #include <cstring>
 
+namespace pinxel {
+
 namespace {
 constexpr int kVersionOffset = 4;
 constexpr int kEditionOffset = 8;
@@ -39,3 +41,5 @@ PictureHeader PictureHeader::ForColouringState() {
   header.PictureKind = 0;
   return header;
 }
+
+}  // namespace pinxel

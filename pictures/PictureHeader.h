@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace pinxel {
+
 // The program's edition: written into every header and the only edition the library lists.
 constexpr int32_t EditionNumber = 7;
 
@@ -25,3 +27,5 @@ struct PictureHeader {
   // The header a colouring-state file carries.
   static PictureHeader ForColouringState();
 };
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <algorithm>
 
+namespace pinxel {
+
 namespace {
 constexpr uint8_t kOrdinaryPicture = 0, kOrdinaryPictureToo = 1, kNewPicturePage = 3;
 
@@ -61,3 +63,5 @@ PictureLibrary ScanPictureLibrary(const QString& dataFolder) {
   if (!newPicturePage.isEmpty()) library.pictures << newPicturePage;
   return library;
 }
+
+}  // namespace pinxel

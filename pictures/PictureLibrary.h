@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace pinxel {
+
 // The pictures a child can page through, in display order, and one text for every entry
 // that could not be read (the scan carries on without it).
 struct PictureLibrary {
@@ -15,3 +17,5 @@ struct PictureLibrary {
 // Entries shorter than a header are skipped, and so are FIFOs, sockets and devices (never
 // opened). A missing folder gives an empty library.
 PictureLibrary ScanPictureLibrary(const QString& dataFolder);
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace pinxel {
+
 namespace {
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -43,3 +45,5 @@ OpenedFile OpenRegularFile(QFile& file, const QString& path, QString& error) {
   }
   return OpenedFile::Regular;
 }
+
+}  // namespace pinxel

@@ -3,6 +3,8 @@
 
 class QFile;
 
+namespace pinxel {
+
 // What opening a file for reading came to.
 enum class OpenedFile { Regular, Folder, Special, Failed };
 
@@ -12,3 +14,5 @@ enum class OpenedFile { Regular, Folder, Special, Failed };
 // the look and the open, the open itself does not wait and the type is checked again.
 // On anything but Regular, `error` gets the reason and `file` stays closed.
 OpenedFile OpenRegularFile(QFile& file, const QString& path, QString& error);
+
+}  // namespace pinxel

@@ -4,6 +4,8 @@
 #include <alsa/asoundlib.h>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 
 // Opening the sequencer where the kernel has none only prints ALSA's complaints.
@@ -103,3 +105,5 @@ void AlsaMidiOutput::Send(uint8_t status, uint8_t data1, uint8_t data2) {
 void AlsaMidiOutput::AllNotesOff() {
   for (uint8_t channel = 0; channel < 16; ++channel) Send(0xb0 | channel, 123, 0);
 }
+
+}  // namespace pinxel

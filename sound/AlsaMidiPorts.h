@@ -7,6 +7,8 @@
 
 struct _snd_seq;
 
+namespace pinxel {
+
 // The ALSA sequencer's writable MIDI ports, the further MIDI output devices after the
 // built-in synthesizer. Without a sequencer (no /dev/snd/seq) there are none.
 struct AlsaPortAddress {
@@ -38,3 +40,5 @@ class AlsaMidiOutput {
   std::unique_ptr<_snd_seq, SeqCloser> m_seq;
   int m_ownPort = -1;
 };
+
+}  // namespace pinxel

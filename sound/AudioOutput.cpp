@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 
+namespace pinxel {
+
 namespace {
 
 constexpr int OutputFrequency = 44100;
@@ -89,3 +91,4 @@ void AudioOutput::ReleaseChannel(int channel) {
   m_channelInUse[channel] = false;
 }
 
+}  // namespace pinxel

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+namespace pinxel {
+
 // The program's one wave output: SDL audio with SDL2_mixer opened at 44100 Hz, stereo,
 // 16-bit. Every wave player and the background music share it, each player on a mixer
 // channel of its own. When no sound device can be opened (no sound card, a container)
@@ -46,3 +48,4 @@ class AudioOutput {
   std::vector<bool> m_channelInUse;
 };
 
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace pinxel {
+
 QString BackgroundMusic::DefaultSoundFontPath() { return QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"); }
 
 namespace {
@@ -182,3 +184,5 @@ void BackgroundMusic::Shutdown() {
 }
 
 int BackgroundMusic::CurrentTick() const { return m_engine->CurrentTick(); }
+
+}  // namespace pinxel

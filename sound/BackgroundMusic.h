@@ -9,6 +9,8 @@
 #include <random>
 #include <thread>
 
+namespace pinxel {
+
 class AudioOutput;
 class MusicEngine;
 
@@ -106,3 +108,5 @@ class BackgroundMusic : public QObject, public MusicControl {
   QStringList m_reported;
   std::function<void(const QString&)> m_failureReport;
 };
+
+}  // namespace pinxel

@@ -1,5 +1,7 @@
 #include "sound/ButtonSounds.h"
 
+namespace pinxel {
+
 ButtonSoundAction ButtonSound(SoundHandler handler, tSoundType type) {
   switch (handler) {
     case SoundHandler::Image2PlaySound:
@@ -23,3 +25,5 @@ ButtonSoundAction ButtonSound(SoundHandler handler, tSoundType type) {
   }
   return {};
 }
+
+}  // namespace pinxel

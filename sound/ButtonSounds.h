@@ -3,6 +3,8 @@
 #include "controls/SoundType.h"
 #include "sound/SoundHandler.h"
 
+namespace pinxel {
+
 // What one button moment does: first (optionally) silence the hover, click and erase
 // clips, then (optionally) start the hover or the click clip.
 struct ButtonSoundAction {
@@ -13,3 +15,5 @@ struct ButtonSoundAction {
 };
 
 ButtonSoundAction ButtonSound(SoundHandler handler, tSoundType type);
+
+}  // namespace pinxel

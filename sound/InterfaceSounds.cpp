@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 
 void LoadInto(WavePlayer& player, const QString& path, QStringList& problems) {
@@ -62,3 +64,5 @@ void InterfaceSounds::Play(SoundHandler handler, tSoundType type) {
   if (action.hover) m_move.Start();
   if (action.click) m_click.Start();
 }
+
+}  // namespace pinxel

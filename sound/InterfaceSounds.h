@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace pinxel {
+
 // The main window's interface clips: the hover, click and erase clips of the buttons and
 // the spoken colour names of the fill tool. There is no mute: the music switch does not
 // touch them.
@@ -54,3 +56,5 @@ class InterfaceSounds : public ClipSounds {
   WavePlayer m_smazat;
   std::vector<std::unique_ptr<WavePlayer>> m_colourSounds;
 };
+
+}  // namespace pinxel

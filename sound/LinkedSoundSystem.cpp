@@ -4,6 +4,8 @@
 #include "sound/InterfaceSounds.h"
 #include "sound/MidiDevices.h"
 
+namespace pinxel {
+
 namespace {
 class Linked final : public SoundSystem {
 public:
@@ -11,7 +13,7 @@ public:
   MusicControl* CreateMusic(const QString& programFolder, std::mt19937& random, QObject* parent) override {
     return new BackgroundMusic(programFolder, random, parent);
   }
-  QStringList MidiOutputDevices() override { return ::MidiOutputDevices(); }
+  QStringList MidiOutputDevices() override { return pinxel::MidiOutputDevices(); }
 };
 }  // namespace
 
@@ -19,3 +21,5 @@ SoundSystem& LinkedSoundSystem() {
   static Linked system;
   return system;
 }
+
+}  // namespace pinxel

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+namespace pinxel {
+
 QString JoinMediaPath(const QString& folder, const QString& name) {
   QString left = folder;
   while (left.endsWith('/')) left.chop(1);
@@ -35,3 +37,5 @@ QString MediaFolder(const QString& programFolder) { return FindEntry(programFold
 QStringList ListMatchingEntries(const QString& folder, const QString& pattern) {
   return ListEntries(folder, pattern);
 }
+
+}  // namespace pinxel

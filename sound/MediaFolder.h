@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace pinxel {
+
 // The Media folder beside the program and the files in it. Names are matched without
 // regard to letter case, as the media were always named: "media" and "Media" are the
 // same folder, "BARVA1.WAV" matches "barva*.wav".
@@ -22,3 +24,5 @@ QStringList ListMatchingEntries(const QString& folder, const QString& pattern);
 // The full path of `name` in `folder`, matched case-insensitively (an exact match wins);
 // the plain join when no entry matches.
 QString FindEntry(const QString& folder, const QString& name);
+
+}  // namespace pinxel

@@ -2,6 +2,8 @@
 
 #include "sound/AlsaMidiPorts.h"
 
+namespace pinxel {
+
 QStringList MidiOutputDevices() {
   QStringList devices{BuiltInSynthesizerName()};
   for (const AlsaPortAddress& port : ListAlsaMidiPorts()) {
@@ -9,3 +11,5 @@ QStringList MidiOutputDevices() {
   }
   return devices;
 }
+
+}  // namespace pinxel

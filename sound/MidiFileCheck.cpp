@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 
 class Reader {
@@ -157,3 +159,5 @@ MidiSong ReadMidiSong(const QString& path) {
   if (!problem.isEmpty()) throw fail(problem);
   return song;
 }
+
+}  // namespace pinxel

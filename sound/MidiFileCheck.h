@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace pinxel {
+
 // A Standard MIDI File read whole into memory and checked event by event before it is
 // handed to the sequencer, so that a damaged song is reported to the caller (the
 // sequencer itself parses on the audio thread, where a failure can't be reported).
@@ -18,3 +20,5 @@ MidiSong ReadMidiSong(const QString& path);
 
 // The check alone; returns the reason in Czech, or an empty text for a sound file.
 QString CheckMidiData(const QByteArray& bytes, MidiSong& song);
+
+}  // namespace pinxel

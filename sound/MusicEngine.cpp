@@ -7,6 +7,8 @@
 #include <fluidsynth.h>
 #include <algorithm>
 
+namespace pinxel {
+
 namespace {
 
 // The synthesizer's gain at full music volume. Measured with the General MIDI soundfont
@@ -208,3 +210,5 @@ int MusicEngine::OnEvent(void* engine, _fluid_midi_event_t* event) {
   }
   return FLUID_OK;
 }
+
+}  // namespace pinxel

@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-
-class AudioOutput;
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
 struct _fluid_midi_event_t;
+
+namespace pinxel {
+
+class AudioOutput;
 
 // The sequencer and synthesizer of the background music. A FluidSynth synthesizer is
 // rendered from SDL2_mixer's music hook, so the songs play in the same mixer as the
@@ -80,3 +82,5 @@ class MusicEngine {
   std::atomic<bool> m_ended{false};
   std::atomic<std::uint64_t> m_generation{0};
 };
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace pinxel {
+
 QString ChooseSong(const QString& current, const QString& programFolder, std::mt19937& random) {
   const QString folder = MediaFolder(programFolder);
   const QStringList songs = ListMatchingEntries(folder, QStringLiteral("*.mid"));
@@ -29,3 +31,5 @@ QString ChooseSong(const QString& current, const QString& programFolder, std::mt
 }
 
 int ChangedVolume(int level, int step) { return std::clamp(level + step, 0, 255); }
+
+}  // namespace pinxel

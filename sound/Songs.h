@@ -3,6 +3,8 @@
 #include <QString>
 #include <random>
 
+namespace pinxel {
+
 // The song to play next, as a full path. The songs are the "*.mid" entries of the Media
 // folder beside the program (letter case ignored), listed afresh on every call, in
 // listing order.
@@ -15,3 +17,5 @@ QString ChooseSong(const QString& current, const QString& programFolder, std::mt
 
 // The music volume after a step of the volume keys, kept within 0..255.
 int ChangedVolume(int level, int step);
+
+}  // namespace pinxel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace pinxel {
+
 // The four sound handlers of the main window's buttons.
 enum class SoundHandler {
   Image2PlaySound,    // the crayons, all colours, random colours, pencil
@@ -7,3 +9,5 @@ enum class SoundHandler {
   ImgKonecPlaySound,  // exit, print
   IClearPlaySound     // clear the picture
 };
+
+}  // namespace pinxel

@@ -15,6 +15,8 @@
 
 class QObject;
 
+namespace pinxel {
+
 // The interface clips and the spoken colour names (InterfaceSounds).
 class ClipSounds {
 public:
@@ -58,3 +60,5 @@ inline QString BuiltInSynthesizerName() { return QStringLiteral("Vestavěný syn
 // The module's entry point, by this name.
 using SoundSystemEntry = SoundSystem* (*)();
 inline constexpr const char* SoundSystemEntryName = "pinxel_sound_system";
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <SDL_mixer.h>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 
 [[noreturn]] void ThrowLoadError(const QString& path, const QString& reason) {
@@ -72,3 +74,4 @@ void WavePlayer::Stop() {
 
 bool WavePlayer::IsPlaying() const { return m_channel >= 0 && m_chunk && Mix_Playing(m_channel) != 0; }
 
+}  // namespace pinxel

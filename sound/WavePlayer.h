@@ -5,6 +5,8 @@
 
 struct Mix_Chunk;
 
+namespace pinxel {
+
 class AudioOutput;
 
 // One wave clip held in memory and played on a mixer channel of its own.
@@ -41,3 +43,4 @@ class WavePlayer {
   QString m_fileName;
 };
 
+}  // namespace pinxel

@@ -10,9 +10,11 @@
 
 #include <functional>
 
-
-// The resources live in this static library: they must be registered by hand.
+// The resources live in this static library: they must be registered by hand, outside any
+// namespace (the macro declares a global function).
 static void InitArtResources() { Q_INIT_RESOURCE(art); }
+
+namespace pinxel {
 
 namespace {
 
@@ -146,3 +148,5 @@ QList<QPair<QString, QString>> ArtControlStates() {
     if (control.art.file) result.append({QLatin1String(control.name), QLatin1String(control.art.states)});
   return result;
 }
+
+}  // namespace pinxel

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace pinxel {
+
 // Pictures are made on first request and shared afterwards (user-interface thread only).
 
 // The pictures of the main window's controls, by control name and state: 'N' normal,
@@ -34,3 +36,5 @@ QList<int> AppIconSizes();
 // Every control name ArtPicture knows, with the states it has pictures for ("ImgKonec" →
 // "NHD"); for checks of the artwork.
 QList<QPair<QString, QString>> ArtControlStates();
+
+}  // namespace pinxel

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace pinxel {
+
 namespace {
 
 QRgb Brighter(QRgb c) {
@@ -81,3 +83,5 @@ QByteArray SvgForState(const QByteArray& normalSvg, QChar state) {
       return {};
   }
 }
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace pinxel {
+
 QImage LineDrawing(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -141,3 +143,5 @@ QImage NearlyWhitePage(int width, int height, QPoint& start) {
   start = QPoint(0, 0);
   return image;
 }
+
+}  // namespace pinxel

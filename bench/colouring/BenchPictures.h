@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPoint>
 
+namespace pinxel {
+
 // A colouring-book line drawing: thick black lines on white, antialiased edges.
 QImage LineDrawing(int width, int height);
 // LineDrawing at 1600 x 1200 rescaled to the size, as the program shows it; start lies in
@@ -15,3 +17,5 @@ QImage Maze(int width, int height, QPoint& start);
 QImage ManyIslands(int width, int height, QPoint& start);
 // White with a few small black marks; start lies on the paper.
 QImage NearlyWhitePage(int width, int height, QPoint& start);
+
+}  // namespace pinxel

@@ -15,6 +15,8 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+namespace pinxel {
+
 namespace {
 
 double Median(std::vector<double> times) {
@@ -29,6 +31,10 @@ int Usage() {
 }
 
 }  // namespace
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

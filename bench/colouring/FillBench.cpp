@@ -13,6 +13,8 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+namespace pinxel {
+
 namespace {
 
 enum Picture { Drawing1080, Drawing2160, Maze1080, WhitePage1080, WhitePage2160, Islands1080, Islands2160 };
@@ -174,3 +176,5 @@ BENCHMARK(BM_CvFloodFillMasked)->FILL_PICTURES;
 #endif
 
 }  // namespace
+
+}  // namespace pinxel

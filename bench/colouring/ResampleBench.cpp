@@ -12,6 +12,8 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+namespace pinxel {
+
 namespace {
 
 const QImage& Source() {
@@ -75,3 +77,5 @@ void BM_FindLastWhitePixel(benchmark::State& state) {
 BENCHMARK(BM_FindLastWhitePixel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace pinxel

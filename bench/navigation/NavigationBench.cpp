@@ -23,6 +23,8 @@
 #include <memory>
 #include <random>
 
+namespace pinxel {
+
 namespace {
 constexpr int kScreenWidth = 3840, kScreenHeight = 2160;
 
@@ -122,6 +124,10 @@ BENCHMARK(BM_PartRescale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartLoadColouring)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   QTemporaryDir home;

@@ -16,6 +16,8 @@
 #include <random>
 #include <ucl/ucl.h>
 
+namespace pinxel {
+
 namespace {
 constexpr int kWidth = 1600, kHeight = 1200;
 
@@ -122,6 +124,10 @@ BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecompressBlockStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtBmpReader)->Unit(benchmark::kMillisecond);
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

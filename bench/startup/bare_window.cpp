@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstdio>
 
+namespace pinxel {
+
 namespace {
 class BitmapWindow : public QWidget {
  public:
@@ -31,6 +33,10 @@ class BitmapWindow : public QWidget {
   bool m_reported = false;
 };
 }  // namespace
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+namespace pinxel {
+
 namespace {
 const QString kBundle = QStringLiteral(PINXEL_BUNDLE);
 
@@ -33,6 +35,10 @@ void BM_OfferFirstStart(benchmark::State& state) {
 }
 BENCHMARK(BM_OfferFirstStart)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -3,4 +3,8 @@
 
 #include <QtGlobal>
 
+namespace pinxel {
+
 extern "C" Q_DECL_EXPORT SoundSystem* pinxel_sound_system() { return &LinkedSoundSystem(); }
+
+}  // namespace pinxel

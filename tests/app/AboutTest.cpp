@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 TEST(About, TextsFitTheirPlaces) {
   TPinxAboutDlg about;
   EXPECT_EQ(about.size(), QSize(580, 380));
@@ -78,5 +80,7 @@ TEST(About, TheSettingsIconOpensTheDialogOverTheAboutWindow) {
   EXPECT_EQ(applied, 0);  // closed without saving
   EXPECT_FALSE(about.isVisible());
 }
+
+}  // namespace pinxel
 
 #include "AboutTest.moc"

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 TEST(PlanBundleOffer, CopiesOnlyNamesNeverOfferedAndNotThere) {
@@ -122,3 +124,5 @@ TEST_F(OfferBundledPicturesTest, RecordIgnoresCommentsAndBlankLines) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

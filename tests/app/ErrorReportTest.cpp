@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 class ReportedHandler : public ::testing::Test {
 protected:
@@ -57,3 +59,5 @@ TEST_F(ReportedHandler, TimersAndQueuedCallsReportToo) {
   EXPECT_TRUE(texts.contains("Hudbu nelze spustit."));
   EXPECT_TRUE(texts.contains("Zvuk nelze spustit."));
 }
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 TEST(JoinPath, ExactlyOneSlashBetweenFolderAndName) {
@@ -37,3 +39,5 @@ TEST(ProgramFolders, NamedAfterTheProgramUnderTheSharedDataFolder) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 TEST(Keyboard, DispatchTable) {
   using K = KeyCommand;
   const auto None = Qt::NoModifier, Shift = Qt::ShiftModifier, Ctrl = Qt::ControlModifier, Alt = Qt::AltModifier;
@@ -38,3 +40,5 @@ TEST(Keyboard, DispatchTable) {
     EXPECT_EQ(DispatchKey(c.key, c.mods, c.fillMode), c.expected)
         << "key " << std::hex << c.key << " mods " << c.mods.toInt() << " fill " << c.fillMode;
 }
+
+}  // namespace pinxel

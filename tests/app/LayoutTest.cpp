@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 constexpr QRect PB1Design = DesignRect("PB1");
 constexpr QRect LFileDesign = DesignRect("lFile");
@@ -68,3 +70,5 @@ TEST(Layout, FitLabelFontOnlyChangesTheSize) {
   EXPECT_EQ(label.font().pointSize(), FitLabelFontSize(font, 37));
   EXPECT_EQ(label.font().family(), font.family());
 }
+
+}  // namespace pinxel

@@ -6,6 +6,8 @@
 class QLabel;
 class QMenu;
 
+namespace pinxel {
+
 struct TMainFrmTestAccess {
   TMainFrm& w;
 
@@ -41,3 +43,5 @@ struct TMainFrmTestAccess {
 };
 
 inline TMainFrmTestAccess Inside(TMainFrm& window) { return {window}; }
+
+}  // namespace pinxel

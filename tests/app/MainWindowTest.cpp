@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -147,3 +149,5 @@ TEST_F(WindowTest, FailingCommandsAreReportedAtTheirButtonsAndMenus) {
   QTest::mouseClick(Inside(w).ITuzka(), Qt::LeftButton);
   EXPECT_TRUE(Inside(w).Colour().PencilMode);
 }
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -69,3 +71,5 @@ TEST_F(MusicButtonTest, MusicThatCannotPlayShowsOffAndIsReportedOnce) {
   QTest::qWait(0);
   EXPECT_EQ(Reports("timgm6mb-soundfont"), 1);
 }
+
+}  // namespace pinxel

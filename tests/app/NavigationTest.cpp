@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPaintEvent>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -256,3 +258,5 @@ TEST_F(Navigation, NewPicturePageKeepsItsNameOnlyUntilItIsColoured) {
   EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("a-prazdny"));
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
 }
+
+}  // namespace pinxel

@@ -19,6 +19,8 @@
 #include <future>
 #include <thread>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -238,3 +240,5 @@ TEST_F(PictureImport, ClosingTheWindowDuringAnImportKeepsTheColouringAndShowsNot
   // The picture was made whole or not at all.
   for (const QString& entry : DataEntries()) EXPECT_FALSE(entry.endsWith(QStringLiteral(".tmp"))) << entry.toStdString();
 }
+
+}  // namespace pinxel

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 class SettingsDialog : public ::testing::Test {
@@ -174,3 +176,5 @@ TEST(OpenSettingsDialog, ShowsTheRealDevicesModallyAndEscapeSavesNothing) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -3,6 +3,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 // Only the Wayland plugins (whatever their variant) get full screen; X11 and everything else
 // keep the maximised window.
 TEST(ScreenCover, FullScreenOnlyOnWayland) {
@@ -15,3 +17,5 @@ TEST(ScreenCover, FullScreenOnlyOnWayland) {
   for (const Case& c : cases)
     EXPECT_EQ(CoverModeFor(c.platform), c.expected) << QString::fromUtf16(c.platform).toStdString();
 }
+
+}  // namespace pinxel

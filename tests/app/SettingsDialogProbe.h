@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace pinxel::test {
+namespace pinxel {
+
+namespace test {
 
 // Once the event loop runs next (inside the dialog's own loop), the settings dialog must be
 // the modal window: `owner` gets its parent and the dialog is closed with Escape.
@@ -21,4 +23,6 @@ inline void CloseSettingsDialogWhenOpen(QWidget*& owner) {
   });
 }
 
-}  // namespace pinxel::test
+}  // namespace test
+
+}  // namespace pinxel

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 TEST(ParseIniInteger, DecimalHexAndEverythingElse) {
+  // clang-format off
   const std::pair<const char*, std::optional<int>> cases[] = {
       {"0", 0},           {"2", 2},          {" 12 ", 12},        {"-7", -7},
       {"0x1", 1},         {"0X1f", 31},      {"$1", 1},           {"$ff", 255},
@@ -19,6 +22,7 @@ TEST(ParseIniInteger, DecimalHexAndEverythingElse) {
       {"12abc", {}},      {"0x", {}},         {"$", {}},           {"1.5", {}},
       {"٣", {}},  // a digit, but not an ASCII one
   };
+  // clang-format on
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseIniInteger(QString::fromUtf8(text)), value) << text;
 }
 
@@ -157,3 +161,5 @@ TEST(ProgramSettings, TheOneStoreLivesInTheProgramDataFolder) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

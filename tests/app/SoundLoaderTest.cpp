@@ -6,6 +6,8 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 TEST(SoundLoader, TheBuiltModuleHandsOutTheSoundSubsystem) {
@@ -48,3 +50,5 @@ TEST(SoundLoader, AMissingOrBrokenModuleIsReportedAndTheStandInIsSilent) {
   music->NextSong();
   music->Shutdown();
 }
+
+}  // namespace pinxel

@@ -3,6 +3,8 @@
 #include "app/StartupArt.h"
 #include "controls/ImageButton.h"
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -33,3 +35,5 @@ TEST_F(WindowTest, StartupArtPlansEveryRenderedButtonAtItsLaidOutSize) {
     EXPECT_GT(buttons, 16) << "the crayons at least";
   }
 }
+
+}  // namespace pinxel

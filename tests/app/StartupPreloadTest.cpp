@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <sys/stat.h>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -84,3 +86,5 @@ TEST_F(WindowTest, PreloadPassesOverAFifoNamedLikeAPicture) {
   ASSERT_TRUE(start.finished) << "the start-up waited on a FIFO";
   EXPECT_EQ(start.output, Picture(QStringLiteral("a")).toStdString() + " shown");
 }
+
+}  // namespace pinxel

@@ -6,6 +6,7 @@
 #include "colouring/WhitePixel.h"
 #include "controls/ImageButton.h"
 
+namespace pinxel {
 
 using namespace pinxel::test;
 
@@ -184,3 +185,5 @@ TEST_F(Tools, CtrlPAndCtrlF1OpenTheSettingsOverTheWindow) {
   }
   EXPECT_FALSE(Inside(w).PictureModified());
 }
+
+}  // namespace pinxel

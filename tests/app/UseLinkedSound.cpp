@@ -3,6 +3,10 @@
 #include "app/SoundLoader.h"
 #include "sound/LinkedSoundSystem.h"
 
+namespace pinxel {
+
 namespace {
 const bool linked = (UseSoundSystem(&LinkedSoundSystem()), true);
 }
+
+}  // namespace pinxel

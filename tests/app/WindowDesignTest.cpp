@@ -9,7 +9,9 @@
 
 #include <string>
 
-namespace pinxel::test {
+namespace pinxel {
+
+namespace test {
 namespace {
 
 TEST(Crayons, HoldTheStoredColourValuesInOrder) {
@@ -83,4 +85,6 @@ TEST(PrintLayout, ClientSizeIsTwoNumbersWithAnX) {
 }
 
 }  // namespace
-}  // namespace pinxel::test
+}  // namespace test
+
+}  // namespace pinxel

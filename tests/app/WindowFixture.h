@@ -22,7 +22,9 @@
 #include <memory>
 #include <random>
 
-namespace pinxel::test {
+namespace pinxel {
+
+namespace test {
 
 // A white page with an 8-pixel black bar down the middle and a second bar splitting the
 // left half: three areas (top left, bottom left, right), each touching the page's edges.
@@ -120,4 +122,6 @@ private:
   QByteArray m_xdgDataHome;
 };
 
-}  // namespace pinxel::test
+}  // namespace test
+
+}  // namespace pinxel

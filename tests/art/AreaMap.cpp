@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace pinxel {
+
 namespace {
 // One byte a pixel: 1 where the pixel is border black (RGB exactly 0,0,0).
 std::vector<uint8_t> BorderMask(const QImage& image) {
@@ -79,3 +81,5 @@ std::vector<Area> FindAreas(const QImage& image) {
     }
   return areas;
 }
+
+}  // namespace pinxel

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <vector>
 
+namespace pinxel {
+
 // The closed areas of a line drawing: the 4-connected regions of pixels that are not
 // border black, as the fill tool sees them.
 struct Area {
@@ -16,3 +18,5 @@ struct Area {
 // Every area of `image` (any format), in scan order of their first pixel.
 // The image edge counts as a border, as it does for a fill.
 std::vector<Area> FindAreas(const QImage& image);
+
+}  // namespace pinxel

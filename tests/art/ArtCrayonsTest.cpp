@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace pinxel {
+
 // The pots are mixed from two renders: each still shows its crayon's colour in its paint.
 TEST(Art, EveryPotShowsItsPaintInItsOwnColour) {
   for (int i = 0; i < CrayonCount; ++i) {
@@ -28,3 +30,5 @@ TEST(Art, EveryPotShowsItsPaintInItsOwnColour) {
     }
   }
 }
+
+}  // namespace pinxel

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 // How much of the image has paint.
@@ -101,3 +103,5 @@ TEST(Art, AboutWindowPicturesAndIcon) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTextStream>
 
+namespace pinxel {
 
 namespace {
 const QString kNewPicturePage = QStringLiteral("Nový obrázek");
@@ -162,3 +163,5 @@ TEST(BundledPictures, NoAreaLeaksIntoAnotherAfterRescaling) {
     }
   }
 }
+
+}  // namespace pinxel

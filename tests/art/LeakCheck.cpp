@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pinxel {
+
 namespace {
 // The pixel of a rescale to `to` that shows source pixel p of a picture of size `from`
 // (pixel centres aligned, as the bilinear resampler maps them).
@@ -47,3 +49,5 @@ QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSi
       problems << QStringLiteral("area %1 was painted by a later fill").arg(Describe(areas[i]));
   return problems;
 }
+
+}  // namespace pinxel

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace pinxel {
+
 // Rescales `picture` bilinearly to `size` as the program does for its paint area, fills each
 // of `areas` there from its seed with a colour of its own, and describes every pair of areas
 // that ran into each other (or a seed that fell on a line). Empty when all stayed apart.
@@ -13,3 +15,5 @@ QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSi
 
 // "WxH+X+Y" of an area's bounds, for messages.
 QString Describe(const Area& area);
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+namespace pinxel {
+
 namespace {
 // A white 400x300 page split by a black vertical line `width` pixels wide at x = 200.
 QImage SplitPage(int width) {
@@ -55,3 +57,5 @@ TEST(LeakCheck, AThinLineOpensWhenShrunkAThickOneHolds) {
     EXPECT_EQ(!FindLeaks(page, areas, c.size).isEmpty(), c.leaks);
   }
 }
+
+}  // namespace pinxel

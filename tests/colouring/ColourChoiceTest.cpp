@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 // A crayon as the window's design has it: the blue one.
@@ -180,3 +182,5 @@ TEST(SliderGeometry, DragIsClampedToFirstAndLastRow) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 #include <queue>
 #include <random>
 
+namespace pinxel {
+
 using namespace colouring_test;
 
 namespace {
@@ -34,6 +36,8 @@ TEST_P(FloodFillArt, PaintsExactlyTheArea) {
   EXPECT_EQ(*changed, c.changed);
 }
 
+// Each picture as a grid of rows, one row a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloodFillArt,
     ::testing::Values(
@@ -132,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "###"},
                 QRect(1, 1, 1, 1)}),
     [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
 
 TEST(FloodFill, RefusesStartOnBorderOrOutside) {
   const QStringList art = {"#.", ".."};
@@ -248,3 +253,5 @@ TEST(FloodFill, GoesRoundManyIslandsLikeTheDefinition) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

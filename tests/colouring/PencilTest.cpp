@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 QImage WhitePage(int width, int height) {
@@ -83,3 +85,5 @@ TEST(Pencil, StrokeSplitsAnAreaForLaterFills) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

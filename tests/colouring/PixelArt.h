@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <map>
 
+namespace pinxel {
+
 namespace colouring_test {
 
 // '#' border black (0,0,0), '.' white, 'g' grey (128,128,128), 'k' black crayon (12,12,12),
@@ -39,3 +41,5 @@ inline QStringList ToArt(const QImage& image) {
 }
 
 }  // namespace colouring_test
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <random>
 
+namespace pinxel {
+
 namespace {
 
 QImage RandomImage(int width, int height, std::mt19937& random) {
@@ -209,3 +211,5 @@ TEST(Resample, OutputsStayByteForByteTheSame) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

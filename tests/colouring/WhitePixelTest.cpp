@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace pinxel {
+
 namespace {
 
 // Every row from the top, the last find wins.
@@ -54,3 +56,5 @@ TEST(WhitePixel, OtherFormatsAreSearchedToo) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace pinxel {
+
 namespace {
 const QByteArray RedSquareSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10' width='10' height='10'>"
@@ -178,3 +180,5 @@ TEST(ButtonPicture, SharedRendersAreSafeFromSeveralThreads) {
   for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < pots.size(); ++i) EXPECT_EQ(renders[i], pots[i].render(QSize(60, 45)));
 }
+
+}  // namespace pinxel

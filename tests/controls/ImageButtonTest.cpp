@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace pinxel {
+
 namespace {
 
 ButtonPicture Solid(QRgb colour) {
@@ -305,3 +307,5 @@ TEST_F(ButtonFixture, PaintsThePictureStretchedOverATransparentBackground) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -13,6 +13,8 @@
 #include <map>
 #include <ostream>
 
+namespace pinxel {
+
 namespace {
 // Smaller pieces of paper do not count as areas a child would colour.
 constexpr qsizetype kColourablePixels = 100;
@@ -280,3 +282,5 @@ TEST(CleanPage, RefusesEmptyPicturesAndPagesWithoutLines) {
   EXPECT_EQ(white.image.pixel(800, 600), qRgb(255, 255, 255));
   EXPECT_TRUE(OnlyBlackAndWhite(white.image));
 }
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace pinxel {
+
 namespace {
 // The shapes on a 1200x900 canvas, scaled to the size asked for.
 void DrawShapes(QPainter& painter, QSize size) {
@@ -122,3 +124,5 @@ QImage ThroughJpeg(const QImage& image, int quality) {
   back.loadFromData(bytes, "JPG");
   return back.convertToFormat(QImage::Format_RGB32);
 }
+
+}  // namespace pinxel

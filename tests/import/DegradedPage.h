@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+namespace pinxel {
+
 // Test pictures for the import: a clean line drawing of a few closed shapes, and the same
 // drawing spoilt the ways a downloaded page or a scan is.
 
@@ -28,3 +30,5 @@ QImage SpoiltDrawing(QSize size, const Spoiling& spoiling = {});
 
 // `image` saved as a JPEG of `quality` and read back.
 QImage ThroughJpeg(const QImage& image, int quality);
+
+}  // namespace pinxel

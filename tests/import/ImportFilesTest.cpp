@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(ImportFiles, TransparentAndVectorPicturesAreReadOnWhitePaper) {
   EXPECT_EQ(page.image.pixel(800, 600), qRgb(255, 255, 255));  // inside the ring
   EXPECT_EQ(page.image.pixel(20, 20), qRgb(255, 255, 255));    // outside
 }
+
+}  // namespace pinxel

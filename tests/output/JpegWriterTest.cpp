@@ -13,6 +13,8 @@
 
 #include <jpeglib.h>
 
+namespace pinxel {
+
 namespace {
 
 TEST(JpegFileName, ReplacesOrAppendsTheExtensionOfTheNameOnly) {
@@ -195,3 +197,5 @@ TEST(WriteJpeg, NoPictureIsAClearError) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace pinxel {
+
 namespace {
 
 TEST(UniqueFileName, LetterThenSevenClockDigitsThenExtension) {
@@ -149,3 +151,5 @@ TEST_F(MailStub, NoPictureSendsNothing) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 namespace {
 
 TEST(PrintPictureRect, NaturalSizeWhenItFitsElseTheWholeFrame) {
@@ -198,3 +200,5 @@ TEST(PrintPicture, NoPictureIsAClearError) {
 }
 
 }  // namespace
+
+}  // namespace pinxel

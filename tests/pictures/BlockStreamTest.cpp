@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -201,3 +203,5 @@ TEST(BlockStreamWriter, LongStreamIsTheBlocksCompressedOneByOneInOrder) {
   EXPECT_TRUE(run.result);
   EXPECT_TRUE(run.written == plain);
 }
+
+}  // namespace pinxel

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -203,3 +205,5 @@ TEST(Bmp, DecoderFedInPiecesMatchesTheWholeFile) {
       EXPECT_EQ(bounded.Finish(bmp.constData(), bmp.size()), expected) << bits;
     }
 }
+
+}  // namespace pinxel

@@ -5,7 +5,9 @@
 
 #include <QtEndian>
 
-namespace pinxel::test {
+namespace pinxel {
+
+namespace test {
 namespace {
 constexpr int kSide = 64;  // the picture every case really holds, or pretends to
 constexpr qint64 kBitmap = qint64(kSide) * kSide * 4;
@@ -113,4 +115,6 @@ std::vector<CraftedPicture> CraftedPictures(int zeroBlocks) {
        zeros, kBitmap, nullptr},
   };
 }
-}  // namespace pinxel::test
+}  // namespace test
+
+}  // namespace pinxel

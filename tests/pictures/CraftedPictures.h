@@ -3,7 +3,9 @@
 #include <QtGlobal>
 #include <vector>
 
-namespace pinxel::test {
+namespace pinxel {
+
+namespace test {
 // Picture and colouring-state files whose headers claim sizes that no picture of theirs
 // needs: each size field a file can set, pushed to where it would make a reader allocate
 // far beyond the picture. Shared by the tests and the fuzz seeds.
@@ -19,4 +21,6 @@ struct CraftedPicture {
 // `zeroBlocks` scales the cases that repeat a block of zeros: a few make a fuzz seed, many
 // make a file that would inflate to hundreds of megabytes if a claim were believed.
 std::vector<CraftedPicture> CraftedPictures(int zeroBlocks);
-}  // namespace pinxel::test
+}  // namespace test
+
+}  // namespace pinxel

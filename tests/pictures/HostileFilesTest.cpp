@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(HostileFiles, EveryClaimIsCheckedBeforeItSizesMemory) {
     }
   }
 }
+
+}  // namespace pinxel

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace pinxel {
+
 namespace {
 QImage Filled(QRgb colour) {
   QImage image(640, 480, QImage::Format_RGB32);
@@ -51,3 +53,5 @@ TEST(KillDuringSave, AlwaysLeavesTheOldOrTheNewColouring) {
     EXPECT_TRUE(loaded == red || loaded == blue) << "round " << round;
   }
 }
+
+}  // namespace pinxel

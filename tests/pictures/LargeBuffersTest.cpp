@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace pinxel {
+
 // A large image from the huge-page memory behaves like any other: every pixel writable,
 // copies independent once written, the memory released with the last copy (the sanitizer
 // run would see a leak or a use after release).
@@ -34,3 +36,5 @@ TEST(LargeBuffers, AdvisingAnyRangeIsHarmless) {
   AdviseHugePages(nullptr, 0);
   EXPECT_EQ(large[large.size() / 2], 'x');
 }
+
+}  // namespace pinxel

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(Pack, WarnsOnlyWhenALineBreaksAtTheSmallestPaintArea) {
   EXPECT_TRUE(thin.join('\n').contains("run into each other")) << thin.join('\n').toStdString();
   EXPECT_TRUE(CheckLines(MakeLineArt(TwoAreas(1600, 1200, 4), 128, false), CheckedPaintAreaSizes()).isEmpty());
 }
+
+}  // namespace pinxel

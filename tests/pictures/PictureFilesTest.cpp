@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -292,3 +294,5 @@ TEST_F(PictureFiles, ReadOnlyFolderKeepsTheOldFile) {
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(ReadBytes(state), old);
 }
+
+}  // namespace pinxel

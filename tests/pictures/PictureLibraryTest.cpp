@@ -12,6 +12,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace pinxel {
+
 using namespace pinxel::test;
 
 namespace {
@@ -117,3 +119,5 @@ TEST_F(PictureLibraryScan, OrderFollowsTheUsersCollation) {
   const QStringList czech = {"Auto.pinx", "cibule.pinx", "Čáp.pinx", "Dům.pinx", "zebra.pinx", "Žába.pinx"};
   EXPECT_EQ(names, czech);
 }
+
+}  // namespace pinxel

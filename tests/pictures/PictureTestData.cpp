@@ -9,7 +9,9 @@
 #include <random>
 #include <ucl/ucl.h>
 
-namespace pinxel::test {
+namespace pinxel {
+
+namespace test {
 QByteArray Framed(uint32_t declaredSize, const QByteArray& payload) {
   char size[4];
   qToLittleEndian<quint32>(declaredSize, size);
@@ -71,8 +73,10 @@ QByteArray ReadBytes(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
 }
-}  // namespace pinxel::test
+}  // namespace test
 
-namespace pinxel::test {
+namespace test {
 QByteArray CompressedBlockStreamOf(const QByteArray& plain) { return CompressBlockStream(plain); }
 }
+
+}  // namespace pinxel

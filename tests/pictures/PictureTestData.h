@@ -6,7 +6,9 @@
 #include <QString>
 #include <cstdint>
 
-namespace pinxel::test {
+namespace pinxel {
+
+namespace test {
 // One block as it stands in a stream: 4-byte little-endian size, then the payload.
 QByteArray Framed(const QByteArray& payload);
 QByteArray Framed(uint32_t declaredSize, const QByteArray& payload);
@@ -24,9 +26,11 @@ QByteArray PictureFileBytes(const QImage& image, const PictureHeader& header = M
 
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
-}  // namespace pinxel::test
+}  // namespace test
 
-namespace pinxel::test {
+namespace test {
 // `plain` as a whole block stream (4096-byte blocks), as pinx pack writes it.
 QByteArray CompressedBlockStreamOf(const QByteArray& plain);
 }
+
+}  // namespace pinxel

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 using namespace soundtest;
 
 namespace {
@@ -304,3 +306,5 @@ TEST(MidiDevices, TheBuiltInSynthesizerIsAlwaysFirst) {
     EXPECT_EQ(devices.size(), 1);
   }
 }
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace pinxel {
+
 using namespace soundtest;
 
 namespace {
@@ -144,3 +146,5 @@ TEST(ButtonSounds, PlayersFollowTheTable) {
   sounds.Play(SoundHandler::Image2PlaySound, tMouseUp);
   EXPECT_EQ(playing(), (Flags{false, true, false}));
 }
+
+}  // namespace pinxel

@@ -16,6 +16,8 @@
 #include <set>
 #include <vector>
 
+namespace pinxel {
+
 using namespace soundtest;
 
 namespace {
@@ -176,3 +178,5 @@ TEST(MidiFileCheck, RejectsDamagedSongsNamingTheFile) {
   }
   EXPECT_THROW(ReadMidiSong(folder + "/missing.mid"), std::runtime_error);
 }
+
+}  // namespace pinxel

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace soundtest {
 namespace {
 
@@ -164,3 +166,5 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds) {
 }
 
 }  // namespace soundtest
+
+}  // namespace pinxel

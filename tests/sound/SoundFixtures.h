@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+namespace pinxel {
+
 namespace soundtest {
 
 // A 16-bit mono RIFF WAVE clip of a steady tone.
@@ -23,3 +25,5 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 bool WaitFor(const std::function<bool()>& done, int milliseconds);
 
 }  // namespace soundtest
+
+}  // namespace pinxel

@@ -15,6 +15,8 @@
 #include <iostream>
 #include <memory>
 
+namespace pinxel {
+
 using namespace soundtest;
 
 namespace {
@@ -237,3 +239,5 @@ TEST_F(DiskOutput, MusicAtFullVolumeStaysBelowTheColourNames) {
   EXPECT_GT(speechDb - musicDb, 6.0);
   EXPECT_LT(speechDb - musicDb, 24.0);  // and the music is still there to hear
 }
+
+}  // namespace pinxel

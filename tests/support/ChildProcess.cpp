@@ -9,7 +9,9 @@
 
 #include <chrono>
 
-namespace pinxel::test {
+namespace pinxel {
+
+namespace test {
 ChildResult RunInChild(const std::function<std::string()>& work, int guardSeconds) {
   ChildResult result;
   int pipeEnds[2];
@@ -59,4 +61,6 @@ ChildResult RunInChild(const std::function<std::string()>& work, int guardSecond
   result.peakKiB = usage.ru_maxrss;
   return result;
 }
-}  // namespace pinxel::test
+}  // namespace test
+
+}  // namespace pinxel

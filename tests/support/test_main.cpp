@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+namespace pinxel {
+
 namespace {
 QString g_tempRoot;
 }
 
-namespace pinxel::test {
+namespace test {
 QString DataPath(const QString& name) {
   const char* root = std::getenv("PINXEL_TEST_DATA");
   const QString folder = root ? QString::fromLocal8Bit(root) : QStringLiteral("tests/data");
@@ -23,7 +25,11 @@ QString MakeTempFolder(const QString& hint) {
   QDir().mkpath(path);
   return path;
 }
-}  // namespace pinxel::test
+}  // namespace test
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 // Every test executable runs offscreen, without sound, and with its own XDG folders,
 // so no test can touch the user's pictures or settings.

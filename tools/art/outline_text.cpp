@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+namespace pinxel {
+
 namespace {
 QString Attribute(const QString& tag, const QString& name) {
   const QRegularExpression re(QStringLiteral("\\b%1=\"([^\"]*)\"").arg(QRegularExpression::escape(name)));
@@ -102,6 +104,10 @@ QString Outline(const QString& tag, const QString& content) {
   return group + QStringLiteral("</g>");
 }
 }  // namespace
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

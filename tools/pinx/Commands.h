@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
 
+namespace pinxel {
+
 // Each subcommand gets its own arguments (without the command word) and returns the exit code:
 // 0 success, 1 an error (message printed first on stderr), 2 a usage error.
 int RunInfo(const QStringList& args);
@@ -9,3 +11,5 @@ int RunPack(const QStringList& args);
 int RunList(const QStringList& args);
 int RunFill(const QStringList& args);
 int RunScale(const QStringList& args);
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
@@ -78,3 +80,5 @@ QImage MakeLineArt(const QImage& drawing, int threshold, bool keepColours) {
   }
   return art;
 }
+
+}  // namespace pinxel

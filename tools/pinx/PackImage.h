@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace pinxel {
+
 // Size of the bundled pictures; an SVG without its own width and height is drawn at it.
 constexpr int DefaultPictureWidth = 1600;
 constexpr int DefaultPictureHeight = 1200;
@@ -17,3 +19,5 @@ QImage LoadLineDrawing(const QString& path, QSize svgSize = {});
 // border black (0,0,0); every other pixel becomes white, or keeps its colour when
 // `keepColours` is set (it is then never exactly black). Result Format_RGB32.
 QImage MakeLineArt(const QImage& drawing, int threshold, bool keepColours);
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace pinxel {
+
 namespace {
 using Mask = std::vector<uint8_t>;  // 1 where the pixel is border black
 constexpr int kSpeckPixels = 20;    // white islands this small are line noise, not areas
@@ -182,3 +184,5 @@ int CountAreas(const QImage& art) {
   LabelAreas(BlackMask(art), art.width(), art.height(), &areaSizes);
   return int(std::count_if(areaSizes.begin(), areaSizes.end(), [](int size) { return size >= kSpeckPixels; }));
 }
+
+}  // namespace pinxel

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QStringList>
 
+namespace pinxel {
+
 // Paint-area sizes a picture must survive: the smallest, a few common ones, the largest.
 QList<QSize> CheckedPaintAreaSizes();
 
@@ -13,3 +15,5 @@ QStringList CheckLines(const QImage& art, const QList<QSize>& sizes);
 
 // Areas a child can fill (white islands of a few pixels between lines are not counted).
 int CountAreas(const QImage& art);
+
+}  // namespace pinxel

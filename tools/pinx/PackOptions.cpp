@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace pinxel {
+
 CommandLine ParseCommandLine(const QStringList& args, const QStringList& valueOptions, const QStringList& switches) {
   CommandLine line;
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -43,3 +45,5 @@ int CommandError(const QString& text) {
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   return 1;
 }
+
+}  // namespace pinxel

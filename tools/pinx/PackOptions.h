@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace pinxel {
+
 // Command-line words of one pinx subcommand: positional arguments and "--name value"
 // options (or "--name" alone for a switch).
 struct CommandLine {
@@ -24,3 +26,5 @@ std::optional<qint64> IntegerOption(const CommandLine& line, const QString& name
 int UsageError(const char* usage, const QString& problem = {});
 // Prints the error text as the first line on stderr and gives exit code 1.
 int CommandError(const QString& text);
+
+}  // namespace pinxel

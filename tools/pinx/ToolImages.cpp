@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace pinxel {
+
 namespace {
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 }  // namespace
@@ -72,3 +74,5 @@ double MedianMs(std::vector<double> times) {
   const std::size_t middle = times.size() / 2;
   return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
+
+}  // namespace pinxel

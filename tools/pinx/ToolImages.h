@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+namespace pinxel {
+
 // A picture file (.pinx), a colouring-state file (.pinxv) or any image Qt reads, as
 // Format_RGB32 with transparent parts on white paper. Throws with the message text.
 QImage ReadToolImage(const QString& path);
@@ -11,3 +13,5 @@ QImage ReadToolImage(const QString& path);
 void WriteToolImage(const QImage& image, const QString& path);
 // The median of the run times, in milliseconds.
 double MedianMs(std::vector<double> times);
+
+}  // namespace pinxel

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+namespace pinxel {
+
 namespace {
 const char* const kUsage =
     "usage:\n"
@@ -20,6 +22,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 }  // namespace
+
+}  // namespace pinxel
+
+using namespace pinxel;
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietQtMessages);

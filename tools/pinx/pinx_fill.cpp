@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <exception>
 
+namespace pinxel {
+
 namespace {
 const char* const kUsage =
     "usage: pinx fill IN OUT X Y RRGGBB [--repeat N]\n"
@@ -80,3 +82,5 @@ int RunFill(const QStringList& args) {
   }
   return 0;
 }
+
+}  // namespace pinxel

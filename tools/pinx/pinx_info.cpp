@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <exception>
 
+namespace pinxel {
+
 namespace {
 const char* const kUsage =
     "usage: pinx info FILE...\n"
@@ -105,3 +107,5 @@ int RunInfo(const QStringList& args) {
   }
   return result;
 }
+
+}  // namespace pinxel

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace pinxel {
+
 namespace {
 const char* const kUsage =
     "usage: pinx list DIR\n"
@@ -24,3 +26,5 @@ int RunList(const QStringList& args) {
     std::printf("%s\n", QFileInfo(picture).fileName().toLocal8Bit().constData());
   return library.errors.isEmpty() ? 0 : 1;
 }
+
+}  // namespace pinxel

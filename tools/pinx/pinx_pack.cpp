@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <exception>
 
+namespace pinxel {
+
 namespace {
 const char* const kUsage =
     "usage: pinx pack IN OUT.pinx [--kind K] [--edition E] [--size WxH]\n"
@@ -97,3 +99,5 @@ int RunPack(const QStringList& args) {
   }
   return 0;
 }
+
+}  // namespace pinxel

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <exception>
 
+namespace pinxel {
+
 namespace {
 const char* const kUsage =
     "usage: pinx scale IN OUT W H [--repeat N]\n"
@@ -57,3 +59,5 @@ int RunScale(const QStringList& args) {
   }
   return 0;
 }
+
+}  // namespace pinxel

@@ -13,6 +13,8 @@
 #include <exception>
 #include <vector>
 
+namespace pinxel {
+
 namespace {
 const char* const kUsage =
     "usage: pinx unpack FILE OUT.png|OUT.bmp [--repeat N]\n"
@@ -90,3 +92,5 @@ int RunUnpack(const QStringList& args) {
   }
   return 0;
 }
+
+}  // namespace pinxel
