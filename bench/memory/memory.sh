@@ -4,6 +4,7 @@
 # mix at the real pace), left to settle, then its resident size and where it lies: the
 # mappings of /proc/PID/smaps summed by kind, the largest ones named.
 #   bench/memory/memory.sh BUILD_DIR [WIDTHxHEIGHT] [SETTLE_SECONDS]
+# TOP=N names the N largest mappings (12 by default).
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 size=${2:-1920x1080}
@@ -46,6 +47,5 @@ awk -v exe="$build/app/pinxel" '
     print "By kind (resident):"
     for (k in by) printf "  %7.1f MB  %s\n", by[k] / 1024, k | "sort -rn"
   }' "/proc/$pid/smaps" 2>"$work/mappings"
-close_note=""
 echo "Largest mappings (resident):"
 sort -rn "$work/mappings" | head -n "${TOP:-12}" | awk -F'\t' '{printf "  %7.1f MB  %s\n", $1 / 1024, $2}'
