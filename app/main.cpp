@@ -16,9 +16,6 @@
 #include "art/ui/Art.h"
 
 #include <QDateTime>
-#include <QFont>
-#include <QFontMetrics>
-#include <thread>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLockFile>
