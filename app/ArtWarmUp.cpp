@@ -6,20 +6,20 @@
 
 namespace pinxel {
 
+void ArtWarmUp::AddJob(std::vector<Job>& jobs, const ButtonPicture& picture, QSize size) {
+  if (!picture.isCachedSvg() || size.isEmpty()) return;
+  auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& job) { return job.picture.sameAs(picture); });
+  if (same == jobs.end()) {
+    jobs.push_back({picture, {size}});
+  } else if (!same->sizes.contains(size)) {
+    same->sizes << size;
+  }
+}
+
 ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   for (QWidget* control : controls) {
-    const auto* button = qobject_cast<const TImageButton*>(control);
-    if (!button || !button->displayedPicture().isCachedSvg()) continue;
-    const QSize size = button->size() * button->devicePixelRatioF();
-    if (size.isEmpty()) continue;
-    // One job per picture, with every size it is shown at.
-    auto same = std::find_if(m_jobs.begin(), m_jobs.end(),
-                             [&](const Job& job) { return job.picture.sameAs(button->displayedPicture()); });
-    if (same == m_jobs.end()) {
-      m_jobs.push_back({button->displayedPicture(), {size}});
-    } else if (!same->sizes.contains(size)) {
-      same->sizes << size;
-    }
+    if (const auto* button = qobject_cast<const TImageButton*>(control))
+      AddJob(m_jobs, button->displayedPicture(), button->size() * button->devicePixelRatioF());
   }
   // Largest first, so that no big one is left for the end.
   std::sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) {
@@ -30,9 +30,16 @@ ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
     };
     return area(a) > area(b);
   });
-  if (m_jobs.empty()) return;
+  Start(4);
+}
+
+ArtWarmUp::ArtWarmUp(std::vector<Job> jobs, unsigned maxWorkers) : m_jobs(std::move(jobs)) { Start(maxWorkers); }
+
+void ArtWarmUp::Start(unsigned maxWorkers) {
+  if (m_jobs.empty() || maxWorkers == 0) return;
+  // One core is left to the thread that waits.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned workers = std::clamp(cores - 1, 1u, 4u);
+  const unsigned workers = std::clamp(cores - 1, 1u, maxWorkers);
   for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { RenderJobs(); });
 }
 

@@ -14,25 +14,33 @@ class QWidget;
 namespace pinxel {
 
 // Renders the artwork a window is about to show on worker threads, so that the drawing of
-// the first frame finds it ready while the main thread loads the first picture. Each
-// picture is one job; the caller should not paint before wait() returned (the destructor
-// waits as well), and wait() renders what is left on the calling thread.
+// the first frame finds it ready while the main thread does other work. Each picture is
+// one job; the caller should not paint before wait() returned (the destructor waits as
+// well), and wait() renders what is left on the calling thread.
 class ArtWarmUp {
 public:
-  // The pictures the buttons among `controls` display now, at their current sizes.
+  struct Job {
+    ButtonPicture picture;
+    QList<QSize> sizes;  // in device pixels
+  };
+
+  // The pictures the buttons among `controls` display now, at their current sizes,
+  // largest first.
   explicit ArtWarmUp(const QList<QWidget*>& controls);
+  // `jobs` in the order given, on at most `maxWorkers` threads (fewer on a small machine).
+  ArtWarmUp(std::vector<Job> jobs, unsigned maxWorkers);
   ~ArtWarmUp();
   ArtWarmUp(const ArtWarmUp&) = delete;
   ArtWarmUp& operator=(const ArtWarmUp&) = delete;
 
   void wait();
 
-private:
-  struct Job {
-    ButtonPicture picture;
-    QList<QSize> sizes;
-  };
+  // Adds `size` to the job of `picture` (a new job at the end when it has none). Cached
+  // vector artwork only: other pictures are not rendered ahead.
+  static void AddJob(std::vector<Job>& jobs, const ButtonPicture& picture, QSize size);
 
+private:
+  void Start(unsigned maxWorkers);
   void RenderJobs();
 
   std::vector<Job> m_jobs;

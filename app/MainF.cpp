@@ -12,6 +12,7 @@
 #include "app/ShadeScale.h"
 #include "app/SoundLoader.h"
 #include "app/StartupPreload.h"
+#include "app/StartupTrace.h"
 #include "app/Swatch.h"
 #include "art/ui/Art.h"
 #include "colouring/SliderGeometry.h"
@@ -71,11 +72,14 @@ TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload
   setFont(font);
   // The design is laid out for this client size; the real size comes after creation.
   resize(DesignClientSize);
+  StartupStamp("main window: object");
   CreateControls();
+  StartupStamp("main window: controls made");
   ConnectHandlers();
   ConnectSounds();
   qApp->installEventFilter(this);
   FormCreate();
+  StartupStamp("main window: made");
 }
 
 TMainFrm::~TMainFrm() = default;
@@ -112,6 +116,8 @@ void TMainFrm::CreateControls() {
       case ControlKind::PaintBox: widget = new TPaintBox(parent); break;
       case ControlKind::Panel: widget = panel = new QWidget(parent); break;
     }
+    // The background's artwork covers every pixel of the window: nothing needs clearing first.
+    if (control.kind == ControlKind::Background) widget->setAttribute(Qt::WA_OpaquePaintEvent);
     widget->setObjectName(QLatin1String(control.name));
     widget->setGeometry(control.design);
     if (control.art.file) GiveArt(*static_cast<TImageButton*>(widget), control);
@@ -198,9 +204,11 @@ void TMainFrm::FormCreate() {
   Layout();
   QList<QWidget*> shown{Image1};
   shown << ScaledControls();
+  StartupStamp("main window: laid out");
   ArtWarmUp warmUp(shown);
   // With the first picture loading on the preload's thread, this thread renders art too.
   if (m_preload) warmUp.wait();
+  StartupStamp("main window: art rendered");
   // No event may be handled (no message box) until the artwork is ready: collect errors.
   QStringList creationErrors;
   // Read the picture library; unreadable entries are reported together, the rest is usable.
@@ -219,6 +227,7 @@ void TMainFrm::FormCreate() {
   } catch (const std::exception& error) {
     creationErrors << QString::fromUtf8(error.what());
   }
+  StartupStamp("main window: first picture shown");
   warmUp.wait();
   m_preload.reset();
   for (const QString& error : creationErrors) ReportError(this, error);
@@ -234,6 +243,7 @@ void TMainFrm::StartSoundAndMusic() {
   if (m_soundStarted) return;
   m_soundStarted = true;
   SoundSystem& sound = Sound();
+  StartupStamp("sound module loaded");
   m_sounds = sound.CreateClipSounds();
   // A clip that cannot be read is reported once, together with the others; the rest sound.
   QStringList soundErrors;
@@ -244,6 +254,7 @@ void TMainFrm::StartSoundAndMusic() {
   m_music->SetOutputPort(m_midiPort);
   m_music->SetFailureReport([this](const QString& text) { MusicFailed(text); });
   m_music->StartFirstSong();
+  StartupStamp("clips loaded, music started");
   if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
 }
 

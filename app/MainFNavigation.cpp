@@ -45,6 +45,9 @@ void TMainFrm::ILeftClick() {
 // or from the copy loaded ahead at start-up.
 void TMainFrm::LoadShownPicture(const QString& pictureFileName) {
   m_prescaled = QImage();
+  // The stream's bytes end up decoded in SourceBitmap: kept until the next load, they would
+  // be a second picture-sized copy for nothing. The next load reserves it anew in one go.
+  ScopeExit releaseStream([this] { LoadStream = QByteArray(); });
   std::optional<StartupPreload::Picture> preloaded =
       m_preload ? m_preload->TakePicture(pictureFileName) : std::nullopt;
   if (!preloaded) {

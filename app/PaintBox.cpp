@@ -1,5 +1,7 @@
 #include "app/PaintBox.h"
 
+#include "app/StartupTrace.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -47,6 +49,7 @@ void TPaintBox::drawImage(QPainter& painter, const QImage& image, const QRect& a
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
+  if (!m_painted) StartupStamp("paint area: first paint begins");
   QPainter painter(this);
   const QRect area = event->rect();
   static const QImage none;
@@ -61,6 +64,7 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
   }
   if (!m_painted) {
     m_painted = true;
+    StartupStamp("paint area: first paint done");
     emit firstPainted();
   }
 }

@@ -115,6 +115,13 @@ void TPinxAboutDlg::Image3Click() {
   CloseWindow();
 }
 
+// The window is seldom shown again after the splash: its title artwork, a window-sized
+// render, is made again then rather than kept.
+void TPinxAboutDlg::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  Image1->PictureNormal().releaseRenders();
+}
+
 void TPinxAboutDlg::keyPressEvent(QKeyEvent*) { CloseWindow(); }
 
 void TPinxAboutDlg::mousePressEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "app/Layout.h"
 #include "app/PictureScaling.h"
+#include "app/StartupTrace.h"
 #include "pictures/PictureFiles.h"
 
 #include <utility>
@@ -12,6 +13,7 @@ StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : m_data
   m_worker = std::thread([this, client] {
     try {
       m_library = ScanPictureLibrary(m_dataFolder);
+      StartupStamp("preload: library scanned");
     } catch (...) {
       m_libraryError = std::current_exception();
       return;
@@ -21,8 +23,10 @@ StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : m_data
     picture.fileName = m_library->pictures.front();
     try {
       LoadPicture(picture.bitmap, picture.fileName, true, picture.header, picture.loadStream);
+      StartupStamp("preload: picture loaded");
       const QSize area = PaintAreaSize(client);
       picture.scaled = ScalePicture(picture.bitmap, area);
+      StartupStamp("preload: picture scaled");
     } catch (...) {
       picture.error = std::current_exception();
     }

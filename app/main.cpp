@@ -1,3 +1,4 @@
+#include "app/ArtWarmUp.h"
 #include "app/BundledPictures.h"
 #include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
@@ -9,7 +10,9 @@
 #include "app/PinxCfg.h"
 #include "app/ScopeExit.h"
 #include "app/ScreenCover.h"
+#include "app/StartupArt.h"
 #include "app/StartupPreload.h"
+#include "app/StartupTrace.h"
 #include "art/ui/Art.h"
 
 #include <QDateTime>
@@ -25,7 +28,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
+#include <utility>
 
 namespace pinxel {
 
@@ -64,10 +69,20 @@ QString LockFilePath() {
 using namespace pinxel;
 
 int main(int argc, char** argv) {
+  StartupStamp("main");
   if (argc > 1 && std::strcmp(argv[1], "--print-layout") == 0) return PrintLayout(argc, argv);
   std::mt19937 random(Seed());
   ErrorReportingApplication app(argc, argv);
-  app.setWindowIcon(AppIcon());
+  StartupStamp("application object (platform plugin, X connection)");
+  // The icon, the splash screen and the main window's buttons are rendered on a worker
+  // from now on, while this thread gets the rest ready.
+  std::optional<ArtWarmUp> startupArt;
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    startupArt.emplace(StartupArtJobs(screen->availableGeometry().size(), screen->devicePixelRatio()), 1);
+  bool iconSet = false;
+  const auto setIcon = [&app, &iconSet] {
+    if (!std::exchange(iconSet, true)) app.setWindowIcon(AppIcon());
+  };
 
   // Held while the program runs. A second copy simply runs as well.
   QLockFile instanceLock(LockFilePath());
@@ -75,7 +90,10 @@ int main(int argc, char** argv) {
   (void)instanceLock.tryLock(0);
 
   const QStringList arguments = QCoreApplication::arguments();
-  if (OpensSettingsFirst(arguments)) OpenSettingsDialog(nullptr, {});
+  if (OpensSettingsFirst(arguments)) {
+    setIcon();
+    OpenSettingsDialog(nullptr, {});
+  }
 
   // Pictures that came with the program and this user has never been offered join the Data
   // folder before anything lists it. Usually a read of one small file.
@@ -84,10 +102,15 @@ int main(int argc, char** argv) {
       OfferBundledPictures(BundledPicturesFolder(), dataFolder,
                            JoinPath(ProgramDataFolder(QString()), QStringLiteral("offered-pictures.txt")));
 
+  StartupStamp("lock file, bundled pictures offered");
   // The first picture is loaded on another thread meanwhile.
   std::unique_ptr<StartupPreload> preload;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     preload = std::make_unique<StartupPreload>(dataFolder, screen->availableGeometry().size());
+
+  // Every window hands the icon to the window system when it is created.
+  setIcon();
+  StartupStamp("window icon");
 
   // The about window stands as the splash screen while the main window is built.
   TPinxAboutDlg about;
@@ -95,6 +118,7 @@ int main(int argc, char** argv) {
   about.show();
   about.repaint();
   QCoreApplication::processEvents();
+  StartupStamp("splash screen shown");
 
   std::unique_ptr<TMainFrm> mainWindow;
   {
@@ -106,6 +130,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The window has rendered what it shows; only the worker is left to join.
+  startupArt.reset();
   about.setApplyNoPrintSwitch([window = mainWindow.get()] { window->ApplyNoPrintSwitch(); });
   mainWindow->setAboutWindow(&about);
   if (qEnvironmentVariableIsSet("PINXEL_EXIT_AFTER_FIRST_PAINT")) {
@@ -120,6 +146,7 @@ int main(int argc, char** argv) {
   // once the window is up.
   ImportAfterFirstPaint(*mainWindow, PictureFileArguments(arguments));
   ShowCoveringScreen(*mainWindow);
+  StartupStamp("main window shown");
   if (!offerProblems.isEmpty()) {
     QTimer::singleShot(0, mainWindow.get(), [window = mainWindow.get(), offerProblems] {
       ReportError(window, offerProblems.join(QLatin1Char('\n')));

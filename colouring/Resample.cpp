@@ -54,6 +54,7 @@ ColumnTable MakeColumns(int sourceWidth, int targetWidth) {
       table.weights[std::size_t(x) * 8 + 2 * c + 1] = int16_t(right);
     }
   }
+  GroupCloseColumns(table, sourceWidth);
   return table;
 }
 
@@ -122,11 +123,12 @@ void ResampleBilinearInto(const QImage& source, QImage& target) {
     return buffer[slot].data();
   };
 
+  const auto vertical = target.sizeInBytes() >= kResultBytesToMemory ? kernels.verticalToMemory : kernels.vertical;
   for (int y = 0; y < height; ++y) {
     const RowTap tap = MakeRowTap(y, rgb.height(), height);
     const int16_t* upper = rowFor(tap.first, tap.second);
     const int16_t* lower = tap.weight == 0 ? upper : rowFor(tap.second, tap.first);
-    kernels.vertical(upper, lower, tap.weight, width * 4, target.scanLine(y));
+    vertical(upper, lower, tap.weight, width * 4, target.scanLine(y));
   }
 }
 

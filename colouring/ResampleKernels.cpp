@@ -1,6 +1,7 @@
 #include "colouring/ResampleKernels.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -10,6 +11,84 @@
 namespace pinxel {
 
 namespace resample {
+
+void GroupCloseColumns(ColumnTable& table, int sourceWidth) {
+  table.closeGroups = 0;
+  table.shuffles.clear();
+  table.groupShuffle.clear();
+  table.groupWeights.clear();
+  const int width = int(table.offset.size());
+  const int rowBytes = sourceWidth * 4;
+  // Column `x` read from the 16 bytes at `base`: its pair within them, in bytes from base.
+  const auto within = [&](int x, int base) {
+    const int at = table.offset[std::size_t(x)] - base;
+    return at >= 0 && at + 8 <= 16 ? at : -1;
+  };
+  for (int x = 0; x + 4 <= width; x += 4) {
+    const int low = table.offset[std::size_t(x)], high = table.offset[std::size_t(x) + 2];
+    if (low + 16 > rowBytes || high + 16 > rowBytes) break;
+    const int at[4] = {within(x, low), within(x + 1, low), within(x + 2, high), within(x + 3, high)};
+    if (at[0] < 0 || at[1] < 0 || at[2] < 0 || at[3] < 0) break;
+    // First (x, x + 2), then (x + 1, x + 3): low half from the low load, high half from the high one.
+    std::vector<uint8_t> shuffle;
+    for (const int first : {0, 1}) {
+      for (const int half : {0, 1}) {
+        const int column = first + 2 * half;
+        for (int c = 0; c < 4; ++c) {
+          shuffle.insert(shuffle.end(), {uint8_t(at[column] + c), 0x80, uint8_t(at[column] + 4 + c), 0x80});
+        }
+        const auto* weights = table.weights.data() + std::size_t(x + column) * 8;
+        table.groupWeights.insert(table.groupWeights.end(), weights, weights + 8);
+      }
+    }
+    std::size_t known = 0;
+    while (known < table.shuffles.size() &&
+           !std::equal(shuffle.begin(), shuffle.end(), table.shuffles.begin() + std::ptrdiff_t(known)))
+      known += shuffle.size();
+    if (known == table.shuffles.size()) table.shuffles.insert(table.shuffles.end(), shuffle.begin(), shuffle.end());
+    table.groupShuffle.push_back(uint16_t(known));
+    ++table.closeGroups;
+  }
+
+  table.closeOctets = 0;
+  table.octetPermutes.clear();
+  table.octetPermute.clear();
+  table.octetWeights.clear();
+  for (int x = 0; x + 8 <= width; x += 8) {
+    const int base = table.offset[std::size_t(x)];
+    if (base + 64 > rowBytes) break;
+    int at[8];
+    bool close = true;
+    for (int j = 0; j < 8 && close; ++j) {
+      at[j] = table.offset[std::size_t(x + j)] - base;
+      close = at[j] >= 0 && at[j] + 8 <= 64;
+    }
+    if (!close) break;
+    std::vector<uint8_t> permute;
+    for (const int first : {0, 1}) {
+      for (int quarter = 0; quarter < 4; ++quarter) {
+        const int column = first + 2 * quarter;
+        // The odd bytes are zeroed by the kernel's mask; 0 keeps them in range.
+        for (int c = 0; c < 4; ++c) permute.insert(permute.end(), {uint8_t(at[column] + c), 0, uint8_t(at[column] + 4 + c), 0});
+      }
+    }
+    // Each column's (left, right) weights once; the kernel spreads them.
+    for (int j = 0; j < 8; ++j) {
+      const auto* weights = table.weights.data() + std::size_t(x + j) * 8;
+      table.octetWeights.insert(table.octetWeights.end(), weights, weights + 2);
+    }
+    std::size_t known = 0;
+    while (known < table.octetPermutes.size() &&
+           !std::equal(permute.begin(), permute.end(), table.octetPermutes.begin() + std::ptrdiff_t(known)))
+      known += permute.size();
+    if (known == table.octetPermutes.size())
+      table.octetPermutes.insert(table.octetPermutes.end(), permute.begin(), permute.end());
+    if (known > 0xffff) break;
+    table.octetPermute.push_back(uint16_t(known));
+    ++table.closeOctets;
+  }
+}
+
 namespace {
 
 inline void HorizontalPixel(const uint8_t* source, const ColumnTable& columns, int x, int16_t* out) {
@@ -78,14 +157,35 @@ __attribute__((target("ssse3"))) void VerticalSsse3(const int16_t* upper, const 
   for (; i < count; ++i) out[i] = VerticalByte(upper[i], lower[i], weight);
 }
 
-__attribute__((target("avx2"))) void HorizontalAvx2(const uint8_t* source, const ColumnTable& columns,
-                                                   int width, int16_t* out) {
+// From column `start` (a multiple of 4) on.
+__attribute__((target("avx2"))) void HorizontalAvx2From(const uint8_t* source, const ColumnTable& columns,
+                                                       int start, int width, int16_t* out) {
   const __m256i low = _mm256_setr_epi8(PAIR_SHUFFLE_LOW, PAIR_SHUFFLE_LOW);
   const __m256i high = _mm256_setr_epi8(PAIR_SHUFFLE_HIGH, PAIR_SHUFFLE_HIGH);
   const __m256i round = _mm256_set1_epi32(64);
   const int* offset = columns.offset.data();
   const int16_t* weights = columns.weights.data();
-  int x = 0;
+  int x = start;
+  // Close columns: two loads give the pixels of four columns.
+  const uint8_t* shuffleTable = columns.shuffles.data();
+  const uint16_t* groupShuffle = columns.groupShuffle.data() + start / 4;
+  const auto* groupWeights = reinterpret_cast<const __m256i*>(columns.groupWeights.data()) + start / 4 * 2;
+  const int closeColumns = std::min(width, 4 * columns.closeGroups);
+  for (; x + 4 <= closeColumns; x += 4, groupWeights += 2) {
+    const auto* shuffles = reinterpret_cast<const __m256i*>(shuffleTable + *groupShuffle++);
+    const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + offset[x]));
+    const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + offset[x + 2]));
+    const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(left), right, 1);
+    // a: columns x (low lane) and x+2 (high lane); b: x+1 and x+3. The pack below then
+    // puts them in order x, x+1 | x+2, x+3.
+    __m256i a = _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, _mm256_loadu_si256(shuffles)),
+                                  _mm256_loadu_si256(groupWeights));
+    __m256i b = _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, _mm256_loadu_si256(shuffles + 1)),
+                                  _mm256_loadu_si256(groupWeights + 1));
+    a = _mm256_srai_epi32(_mm256_add_epi32(a, round), 7);
+    b = _mm256_srai_epi32(_mm256_add_epi32(b, round), 7);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_packs_epi32(a, b));
+  }
   for (; x + 4 <= width; x += 4) {
     // Lane 0 holds the source pairs of columns x, x+1; lane 1 those of x+2, x+3.
     __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offset[x]));
@@ -104,6 +204,44 @@ __attribute__((target("avx2"))) void HorizontalAvx2(const uint8_t* source, const
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_packs_epi32(a, b));
   }
   for (; x < width; ++x) HorizontalPixel(source, columns, x, out);
+}
+
+__attribute__((target("avx2"))) void HorizontalAvx2(const uint8_t* source, const ColumnTable& columns,
+                                                   int width, int16_t* out) {
+  HorizontalAvx2From(source, columns, 0, width, out);
+}
+
+// Close columns eight at a time: one load, spread by byte permutations across the whole
+// register; the rest as HorizontalAvx2 does it.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void HorizontalAvx512(
+    const uint8_t* source, const ColumnTable& columns, int width, int16_t* out) {
+  const __m512i round = _mm512_set1_epi32(64);
+  const __mmask64 evenBytes = 0x5555555555555555ull;
+  const int* offset = columns.offset.data();
+  const uint8_t* permutes = columns.octetPermutes.data();
+  const uint16_t* permute = columns.octetPermute.data();
+  const int16_t* weights = columns.octetWeights.data();
+  const int closeColumns = std::min(width, 8 * columns.closeOctets);
+  int x = 0;
+  // The weight pairs of columns x, x+2, x+4, x+6 (a) and x+1, x+3, x+5, x+7 (b), each for
+  // the four bytes of its pixel.
+  const __m512i spreadA = _mm512_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6);
+  const __m512i spreadB = _mm512_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3, 5, 5, 5, 5, 7, 7, 7, 7);
+  for (; x + 8 <= closeColumns; x += 8, weights += 16) {
+    const __m512i pixels = _mm512_loadu_si512(source + offset[x]);
+    const uint8_t* order = permutes + *permute++;
+    const __m512i pairs = _mm512_maskz_loadu_epi32(0x00ff, weights);
+    // a: columns x, x+2, x+4, x+6 by quarter; b: x+1, x+3, x+5, x+7. The pack puts them in order.
+    __m512i a = _mm512_madd_epi16(_mm512_maskz_permutexvar_epi8(evenBytes, _mm512_loadu_si512(order), pixels),
+                                  _mm512_maskz_permutexvar_epi32(0xffff, spreadA, pairs));
+    __m512i b = _mm512_madd_epi16(_mm512_maskz_permutexvar_epi8(evenBytes, _mm512_loadu_si512(order + 64), pixels),
+                                  _mm512_maskz_permutexvar_epi32(0xffff, spreadB, pairs));
+    // (The masked shift: GCC 12 warns about the unmasked one's undefined source.)
+    a = _mm512_maskz_srai_epi32(0xffff, _mm512_add_epi32(a, round), 7);
+    b = _mm512_maskz_srai_epi32(0xffff, _mm512_add_epi32(b, round), 7);
+    _mm512_storeu_si512(out + 4 * x, _mm512_packs_epi32(a, b));
+  }
+  HorizontalAvx2From(source, columns, x, width, out);
 }
 
 __attribute__((target("avx2"))) void VerticalAvx2(const int16_t* upper, const int16_t* lower, int weight,
@@ -126,12 +264,44 @@ __attribute__((target("avx2"))) void VerticalAvx2(const int16_t* upper, const in
   }
   for (; i < count; ++i) out[i] = VerticalByte(upper[i], lower[i], weight);
 }
+
+// `ToMemory`: the rows go straight to memory, past the caches, which a result much larger
+// than they are would only flush (and they would first read what it overwrites).
+template <bool ToMemory>
+__attribute__((target("avx512f,avx512bw"))) void VerticalAvx512(const int16_t* upper, const int16_t* lower,
+                                                               int weight, int count, uint8_t* out) {
+  const __m512i w = _mm512_set1_epi16(int16_t(std::min(weight, 32767)));
+  const __m512i round = _mm512_set1_epi16(64);
+  // The pack works per 128-bit lane: gather the eighths back in order.
+  const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+  // Streaming stores need whole 64-byte lines: up to the first boundary with the narrower kernel.
+  const int head = ToMemory ? std::min(count, int((64 - (reinterpret_cast<std::uintptr_t>(out) & 63)) & 63)) : 0;
+  if (head > 0) VerticalAvx2(upper, lower, weight, head, out);
+  int i = head;
+  for (; i + 64 <= count; i += 64) {
+    const __m512i u0 = _mm512_loadu_si512(upper + i);
+    const __m512i u1 = _mm512_loadu_si512(upper + i + 32);
+    const __m512i l0 = _mm512_loadu_si512(lower + i);
+    const __m512i l1 = _mm512_loadu_si512(lower + i + 32);
+    __m512i r0 = _mm512_add_epi16(u0, _mm512_mulhrs_epi16(_mm512_sub_epi16(l0, u0), w));
+    __m512i r1 = _mm512_add_epi16(u1, _mm512_mulhrs_epi16(_mm512_sub_epi16(l1, u1), w));
+    r0 = _mm512_srai_epi16(_mm512_add_epi16(r0, round), 7);
+    r1 = _mm512_srai_epi16(_mm512_add_epi16(r1, round), 7);
+    const __m512i packed = _mm512_maskz_permutexvar_epi64(0xff, order, _mm512_packus_epi16(r0, r1));
+    if constexpr (ToMemory) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), packed);
+    else _mm512_storeu_si512(out + i, packed);
+  }
+  if constexpr (ToMemory) _mm_sfence();
+  // The rest with the narrower kernel (the same integers).
+  if (i < count) VerticalAvx2(upper + i, lower + i, weight, count - i, out + i);
+}
 #endif
 
-const Kernels kScalar{"scalar", HorizontalScalar, VerticalScalar};
+const Kernels kScalar{"scalar", HorizontalScalar, VerticalScalar, VerticalScalar};
 #if PINXEL_X86
-const Kernels kSsse3{"ssse3", HorizontalSsse3, VerticalSsse3};
-const Kernels kAvx2{"avx2", HorizontalAvx2, VerticalAvx2};
+const Kernels kSsse3{"ssse3", HorizontalSsse3, VerticalSsse3, VerticalSsse3};
+const Kernels kAvx2{"avx2", HorizontalAvx2, VerticalAvx2, VerticalAvx2};
+const Kernels kAvx512{"avx512", HorizontalAvx512, VerticalAvx512<false>, VerticalAvx512<true>};
 #endif
 
 }  // namespace
@@ -144,6 +314,9 @@ std::vector<const Kernels*> AvailableKernels() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("ssse3")) kernels.push_back(&kSsse3);
   if (__builtin_cpu_supports("avx2")) kernels.push_back(&kAvx2);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vbmi"))
+    kernels.push_back(&kAvx512);
 #endif
   return kernels;
 }

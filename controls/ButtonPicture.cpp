@@ -198,6 +198,13 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
   painter.restore();
 }
 
+void ButtonPicture::releaseRenders() const {
+  if (!m_data) return;
+  const std::lock_guard lock(m_data->renderMutex);
+  m_data->cache.clear();
+  m_data->cache.shrink_to_fit();
+}
+
 bool ButtonPicture::sameAs(const ButtonPicture& other) const { return m_data == other.m_data; }
 
 }  // namespace pinxel

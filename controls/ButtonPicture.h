@@ -59,6 +59,10 @@ public:
   // A null image for the empty picture or an empty size. Safe from several threads.
   QImage render(const QSize& size) const;
 
+  // Forgets the renders kept for paint() (for every copy), for a picture that is not
+  // shown for a long while; the next paint renders again. Safe from several threads.
+  void releaseRenders() const;
+
   // True when both refer to the same artwork (copies of one picture).
   bool sameAs(const ButtonPicture& other) const;
 

@@ -36,6 +36,13 @@ MusicEngine::MusicEngine(std::shared_ptr<AudioOutput> output, EndHandler onEnd)
     fluid_settings_setnum(m_settings, "synth.sample-rate", m_output->Frequency());
     fluid_settings_setstr(m_settings, "player.timing-source", "sample");
     fluid_settings_setint(m_settings, "synth.threadsafe-api", 1);
+    // Only the instruments a song picks are read from the soundfont (a song uses a handful
+    // of its hundreds), and dropped again when no channel plays them any more.
+    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+    // Half the default voices, and half their memory: the busiest shipped song sounds 111
+    // voices at once (the decaying notes included); what a song asks beyond this, the synth
+    // takes from its quietest notes.
+    fluid_settings_setint(m_settings, "synth.polyphony", 128);
     m_synth = new_fluid_synth(m_settings);
   }
   if (m_synth) fluid_synth_set_gain(m_synth, FullVolumeGain);

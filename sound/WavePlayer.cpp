@@ -47,6 +47,11 @@ void WavePlayer::Load(const QString& path) {
     // Converted once to the output's format; the file is not read again.
     m_chunk.reset(Mix_LoadWAV_RW(stream, 1));
     if (!m_chunk) ThrowLoadError(path, QStringLiteral("soubor je poškozený nebo to není zvuk WAV"));
+    // The conversion leaves the clip in a buffer sized for its widest step (several times
+    // the clip); only the clip is kept. The mixer frees its own buffers with SDL_free.
+    if (m_chunk->allocated && m_chunk->alen > 0) {
+      if (void* tight = SDL_realloc(m_chunk->abuf, m_chunk->alen)) m_chunk->abuf = static_cast<Uint8*>(tight);
+    }
     return;
   }
   // Without any output the clip is still checked, so a damaged file is reported the same.

@@ -124,12 +124,18 @@ ButtonPicture AboutPicture(const QString& name) {
   return {};
 }
 
+ButtonPicture AppIconPicture() {
+  return Cached(QStringLiteral("app_icon"), [] { return ReadArt(QStringLiteral("icon")); });
+}
+
+// Every window hands all of the icon's sizes to the window system when it is created, so
+// the set is kept to the sizes desktops show.
+QList<int> AppIconSizes() { return {16, 32, 64}; }
+
 QIcon AppIcon() {
-  // Every window hands all of the icon's sizes to the window system when it is created, so
-  // the set is kept to the sizes desktops show.
-  const ButtonPicture picture = Cached(QStringLiteral("app_icon"), [] { return ReadArt(QStringLiteral("icon")); });
+  const ButtonPicture picture = AppIconPicture();
   QIcon icon;
-  for (int size : {16, 32, 64}) {
+  for (int size : AppIconSizes()) {
     const QImage image = picture.render(QSize(size, size));
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }

@@ -28,8 +28,10 @@ ButtonPicture CrayonPictureForColour(std::uint32_t colour, QChar state);
 // "settings" (the gear icon) and "speaker" (the settings dialog's loudspeaker).
 ButtonPicture AboutPicture(const QString& name);
 
-// The program's window icon.
+// The program's window icon: its artwork rendered at each of AppIconSizes().
 QIcon AppIcon();
+ButtonPicture AppIconPicture();
+QList<int> AppIconSizes();
 
 // Every control name ArtPicture knows, with the states it has pictures for ("ImgKonec" →
 // "NHD"); for checks of the artwork.

@@ -75,6 +75,8 @@ BENCHMARK(BM_ImportWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Mea
 using namespace pinxel;
 
 int main(int argc, char** argv) {
+  // Nothing is shown: no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Data();  // the fixture is made before any timing

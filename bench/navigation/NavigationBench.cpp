@@ -1,6 +1,7 @@
 // A change of picture on a 3840x2160 screen as the child makes it with the arrow button: the
 // coloured picture is saved, the next one loaded, rescaled and painted. The parts are timed
 // on their own as well, so the slowest step shows.
+#include "app/ErrorReport.h"
 #include "app/Folders.h"
 #include "app/MainF.h"
 #include "tests/app/MainFrmTestAccess.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 #include <memory>
 #include <random>
@@ -136,6 +138,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   UseSoundSystem(&LinkedSoundSystem());
+  // Beside the benchmark there are no clips or songs; the window's report of that must not
+  // wait in a message box for a click that never comes.
+  SetErrorReporter([](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
   // The window reads its pictures from the program's own Data folder, named after this executable.
   QString data = ProgramDataFolder("Data");
   if (data.endsWith('/')) data.chop(1);

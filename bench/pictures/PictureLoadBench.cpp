@@ -79,12 +79,14 @@ void BM_RawUclBlocks(benchmark::State& state) {
 
 void BM_LoadPicture(benchmark::State& state) {
   const QString& path = Data().path;
-  // The program keeps both the bitmap and the load stream from one picture to the next.
+  // As in the program: the bitmap is kept from one picture to the next, the load stream's
+  // bytes are let go once decoded.
   QImage bitmap;
   PictureHeader header;
   QByteArray loadStream;
   for (auto _ : state) {
     LoadPicture(bitmap, path, false, header, loadStream);
+    loadStream = QByteArray();
     benchmark::DoNotOptimize(bitmap.constBits());
   }
   if (bitmap.size() != QSize(kWidth, kHeight)) state.SkipWithError("wrong picture");

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -109,28 +110,43 @@ TEST(Resample, EveryKernelVariantGivesTheSameBytes) {
   std::mt19937 random(3);
   const QImage source = RandomImage(203, 11, random);
   const std::vector<int16_t> blank(4 * 523 + 16);
+  // Columns anywhere in the row, and columns close together as when enlarging (each at
+  // most two pixels right of the one before), which some kernels read in groups.
+  for (const bool close : {false, true})
   for (int width : {1, 2, 3, 5, 8, 77, 523}) {
     resample::ColumnTable columns;
+    int left = 0;
     for (int x = 0; x < width; ++x) {
-      columns.offset.push_back(int(random() % 202) * 4);
+      left = close ? std::min(201, left + int(random() % 3)) : int(random() % 202);
+      columns.offset.push_back(left * 4);
       const int right = int(random() % (resample::kHorizontalOne + 1));
       for (int c = 0; c < 4; ++c) {
         columns.weights.push_back(int16_t(resample::kHorizontalOne - right));
         columns.weights.push_back(int16_t(right));
       }
     }
+    resample::GroupCloseColumns(columns, source.width());
+    if (close && width >= 77) {
+      ASSERT_GT(columns.closeGroups, 0) << width;
+    }
     std::vector<int16_t> reference(4 * width), row(4 * width);
     std::vector<int16_t> lower(4 * width);
     resample::ScalarKernels().horizontal(source.constBits(), columns, width, reference.data());
     resample::ScalarKernels().horizontal(source.constScanLine(7), columns, width, lower.data());
     for (int weight : {0, 1, 12345, 16384, 32767}) {
-      std::vector<uint8_t> expected(4 * width), out(4 * width);
+      std::vector<uint8_t> expected(4 * width), out(4 * width), shifted(4 * width + 64);
       resample::ScalarKernels().vertical(reference.data(), lower.data(), weight, 4 * width, expected.data());
       for (const auto* k : kernels) {
         k->horizontal(source.constBits(), columns, width, row.data());
         ASSERT_EQ(row, reference) << k->name << " width " << width;
         k->vertical(reference.data(), lower.data(), weight, 4 * width, out.data());
         ASSERT_EQ(out, expected) << k->name << " width " << width << " weight " << weight;
+        // Written past the caches, from any start in a cache line.
+        for (int start : {0, 1, 63}) {
+          k->verticalToMemory(reference.data(), lower.data(), weight, 4 * width, shifted.data() + start);
+          ASSERT_TRUE(std::equal(expected.begin(), expected.end(), shifted.begin() + start))
+              << k->name << " to memory, width " << width << " weight " << weight << " start " << start;
+        }
       }
     }
   }

@@ -1,0 +1,42 @@
+#include "app/StartupArt.h"
+
+#include "app/Layout.h"
+#include "app/PinxAbout.h"
+#include "art/ui/Art.h"
+#include "design/WindowDesign.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pinxel {
+
+namespace {
+QSize DevicePixels(QSize size, qreal ratio) {
+  return QSize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
+}
+}  // namespace
+
+std::vector<ArtWarmUp::Job> StartupArtJobs(QSize client, qreal devicePixelRatio) {
+  std::vector<ArtWarmUp::Job> jobs;
+  for (int size : AppIconSizes()) ArtWarmUp::AddJob(jobs, AppIconPicture(), QSize(size, size));
+  ArtWarmUp::AddJob(jobs, AboutPicture(QStringLiteral("title")),
+                    DevicePixels(TPinxAboutDlg::WindowSize, devicePixelRatio));
+  const std::size_t splashJobs = jobs.size();
+  // The pictures the main window shows at first: every scaled control's normal look.
+  for (const ControlDesign& control : WindowControls) {
+    if (control.sizing != Sizing::Scaled || !control.art.file) continue;
+    const QSize size = DevicePixels(LaidOutRect(control, client).size(), devicePixelRatio);
+    ArtWarmUp::AddJob(jobs, ArtPicture(QLatin1String(control.name), QLatin1Char('N')), size);
+  }
+  // Largest first, so that no big one is left for the end.
+  const auto area = [](const ArtWarmUp::Job& job) {
+    qint64 sum = 0;
+    for (const QSize& s : job.sizes) sum += qint64(s.width()) * s.height();
+    return sum;
+  };
+  std::stable_sort(jobs.begin() + std::ptrdiff_t(splashJobs), jobs.end(),
+                   [&](const ArtWarmUp::Job& a, const ArtWarmUp::Job& b) { return area(a) > area(b); });
+  return jobs;
+}
+
+}  // namespace pinxel
