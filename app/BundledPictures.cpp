@@ -86,8 +86,9 @@ bool WriteRecord(const QString& recordFile, QStringList names) {
   names.sort();
   QSaveFile file(recordFile);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  QByteArray text = "# Pictures that came with Pinxel and were already offered to the Data folder.\n"
-                    "# Delete a line to have that picture copied again at the next start.\n";
+  QByteArray text =
+      "# Pictures that came with Pinxel and were already offered to the Data folder.\n"
+      "# Delete a line to have that picture copied again at the next start.\n";
   for (const QString& name : names) text += name.toUtf8() + '\n';
   file.write(text);
   return file.commit();

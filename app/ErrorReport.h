@@ -31,7 +31,7 @@ public:
 
   // Constrained, so Qt can find out how many of a signal's arguments the handler takes.
   template <typename... Args>
-    requires std::invocable<Handler&, Args...>
+  requires std::invocable<Handler&, Args...>
   void operator()(Args&&... args) {
     try {
       std::invoke(m_handler, std::forward<Args>(args)...);

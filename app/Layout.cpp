@@ -1,12 +1,12 @@
 #include "app/Layout.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
-#include <QFontMetrics>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -29,7 +29,8 @@ QRect ScaleControl(const DesignBounds& bounds, QSize designClient, QSize client)
 
 QRect LaidOutRect(const ControlDesign& control, QSize client) {
   switch (control.sizing) {
-    case Sizing::Scaled: return ScaleControl(CaptureDesignBounds(control.design, DesignClientSize), DesignClientSize, client);
+    case Sizing::Scaled:
+      return ScaleControl(CaptureDesignBounds(control.design, DesignClientSize), DesignClientSize, client);
     case Sizing::FillsClient: return QRect(QPoint(0, 0), client);
     case Sizing::Fixed: break;
   }
@@ -48,7 +49,8 @@ QByteArray LayoutJson(QSize client) {
     const QRect r = LaidOutClientRect(control, client);
     controls.append(QJsonObject{
         {QStringLiteral("name"), QLatin1String(control.name)},
-        {QStringLiteral("parent"), control.parent == ControlParent::Window ? QStringLiteral("window") : QStringLiteral("Panel1")},
+        {QStringLiteral("parent"),
+         control.parent == ControlParent::Window ? QStringLiteral("window") : QStringLiteral("Panel1")},
         {QStringLiteral("rect"), QJsonArray{r.x(), r.y(), r.width(), r.height()}},
     });
   }

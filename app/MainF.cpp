@@ -23,8 +23,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
@@ -85,7 +85,8 @@ TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload
 TMainFrm::~TMainFrm() = default;
 
 // The control of a design row, typed (the row must be of that kind).
-template <typename Control> Control* TMainFrm::Make(const char* name) {
+template <typename Control>
+Control* TMainFrm::Make(const char* name) {
   return static_cast<Control*>(m_controls[ControlIndex(name)]);
 }
 
@@ -222,8 +223,10 @@ void TMainFrm::FormCreate() {
   }
   // Show the first picture (or lay out the empty page when there is none).
   try {
-    if (!PictureList.isEmpty()) GoToPicture(0);
-    else FormResize();
+    if (!PictureList.isEmpty())
+      GoToPicture(0);
+    else
+      FormResize();
   } catch (const std::exception& error) {
     creationErrors << QString::fromUtf8(error.what());
   }

@@ -124,8 +124,8 @@ private:
 
   // --- controls, bottom to top (as the window's design lists them) ---
   std::array<QWidget*, ControlCount> m_controls{};  // by design row
-  TImageButton* Image1 = nullptr;  // background artwork
-  std::array<TImageButton*, 16> Crayon{};  // Image2 .. Image17
+  TImageButton* Image1 = nullptr;                   // background artwork
+  std::array<TImageButton*, 16> Crayon{};           // Image2 .. Image17
   TImageButton* ImgKonec = nullptr;
   TSwatch* MainColor = nullptr;
   TShadeScale* SkalaGrad = nullptr;
@@ -172,7 +172,8 @@ private:
   void ConnectSounds();
   void FormCreate();
   QList<QWidget*> ScaledControls() const;
-  template <typename Control> Control* Make(const char* name);
+  template <typename Control>
+  Control* Make(const char* name);
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
   void ShowMusicButton(bool on);
@@ -182,8 +183,8 @@ private:
   std::mt19937& m_random;
   std::unique_ptr<ClipSounds> m_sounds;
   std::unique_ptr<StartupPreload> m_preload;  // only while the window is made
-  QImage m_prescaled;  // the preloaded picture already at the paint area's size
-  MusicControl* m_music = nullptr;  // a child QObject
+  QImage m_prescaled;                         // the preloaded picture already at the paint area's size
+  MusicControl* m_music = nullptr;            // a child QObject
   QDialog* m_about = nullptr;
   QFileDialog* SavePictureDialog1 = nullptr;
   QString m_lastSaveName;

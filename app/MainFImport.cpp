@@ -36,7 +36,8 @@ void TMainFrm::ImportPictureFiles(const QStringList& files) {
     // A child, so it can be found among the window's objects; owned here, so it goes before
     // the state its results reach.
     m_importer = std::make_unique<PictureImporter>(
-        DataFolder, [this](const PictureImporter::Outcome& outcome) { ShowImportedPictures(outcome.pictures, outcome.errors); },
+        DataFolder,
+        [this](const PictureImporter::Outcome& outcome) { ShowImportedPictures(outcome.pictures, outcome.errors); },
         PictureImporter::ImportFile{}, this);
   }
   // Files dropped while an import runs queue up behind it.

@@ -14,8 +14,8 @@
 
 #include <chrono>
 #include <optional>
-#include <utility>
 #include <thread>
+#include <utility>
 
 namespace pinxel {
 
@@ -48,8 +48,7 @@ void TMainFrm::LoadShownPicture(const QString& pictureFileName) {
   // The stream's bytes end up decoded in SourceBitmap: kept until the next load, they would
   // be a second picture-sized copy for nothing. The next load reserves it anew in one go.
   ScopeExit releaseStream([this] { LoadStream = QByteArray(); });
-  std::optional<StartupPreload::Picture> preloaded =
-      m_preload ? m_preload->TakePicture(pictureFileName) : std::nullopt;
+  std::optional<StartupPreload::Picture> preloaded = m_preload ? m_preload->TakePicture(pictureFileName) : std::nullopt;
   if (!preloaded) {
     LoadPicture(SourceBitmap, pictureFileName, true, PictureHeader_, LoadStream);
     return;

@@ -66,7 +66,8 @@ void PictureImporter::Work() {
         outcome.errors << QStringLiteral("Obrázek nejde přidat.");
       }
     }
-    QMetaObject::invokeMethod(this, [this, outcome = std::move(outcome)] { Deliver(outcome); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, outcome = std::move(outcome)] { Deliver(outcome); }, Qt::QueuedConnection);
   }
 }
 

@@ -19,13 +19,9 @@ namespace pinxel {
 
 QString TPinxAboutDlg::WebAddress() { return QStringLiteral(PINXEL_WEB_ADDRESS); }
 
-QString TPinxAboutDlg::LinkText() {
-  return QStringLiteral("Další obrázky a hry najdete na %1").arg(WebAddress());
-}
+QString TPinxAboutDlg::LinkText() { return QStringLiteral("Další obrázky a hry najdete na %1").arg(WebAddress()); }
 
-QString TPinxAboutDlg::VersionText() {
-  return QStringLiteral("v.%1 © tým Pinxel").arg(ProgramVersionText());
-}
+QString TPinxAboutDlg::VersionText() { return QStringLiteral("v.%1 © tým Pinxel").arg(ProgramVersionText()); }
 
 TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
   setWindowTitle(QStringLiteral("O programu Pinxel"));
@@ -78,9 +74,9 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
   connect(Image3, &TImageButton::clicked, this, Reported(this, [this] { Image3Click(); }));
   // A left press anywhere on the window closes it; the link and the settings icon first
   // do their own job on their click.
-  for (QWidget* child : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2),
-                         static_cast<QWidget*>(ImageButton1), static_cast<QWidget*>(Label8),
-                         static_cast<QWidget*>(Label11), static_cast<QWidget*>(Image3)})
+  for (QWidget* child :
+       {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(ImageButton1),
+        static_cast<QWidget*>(Label8), static_cast<QWidget*>(Label11), static_cast<QWidget*>(Image3)})
     child->installEventFilter(this);
 }
 
@@ -106,9 +102,7 @@ void TPinxAboutDlg::CloseWindow() {
   }
 }
 
-void TPinxAboutDlg::Label8Click() {
-  QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + WebAddress()));
-}
+void TPinxAboutDlg::Label8Click() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + WebAddress())); }
 
 void TPinxAboutDlg::Image3Click() {
   OpenSettingsDialog(this, m_applyNoPrintSwitch);

@@ -3,9 +3,9 @@
 #include "app/ErrorReport.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/SoundLoader.h"
 #include "app/Version.h"
 #include "art/ui/Art.h"
-#include "app/SoundLoader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,17 +24,17 @@ namespace pinxel {
 namespace {
 // The loudspeaker picture, drawn crisply at the control's size.
 class SpeakerPicture : public QWidget {
- public:
+public:
   explicit SpeakerPicture(QWidget* parent) : QWidget(parent), m_picture(AboutPicture(QStringLiteral("speaker"))) {}
 
- protected:
+protected:
   void paintEvent(QPaintEvent*) override {
     if (m_picture.isEmpty()) return;
     QPainter painter(this);
     m_picture.paint(painter, QRectF(rect()));
   }
 
- private:
+private:
   ButtonPicture m_picture;
 };
 
@@ -51,8 +51,8 @@ TPinxCfgDlg::TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitc
 
 TPinxCfgDlg::TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch, const QStringList& midiDevices,
                          SettingsStore& store)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::CustomizeWindowHint),
       m_applyNoPrintSwitch(std::move(applyNoPrintSwitch)),
       m_store(store) {
   setWindowTitle(QStringLiteral("Nastaveni programu Pinxel"));

@@ -19,7 +19,7 @@ class SettingsStore;
 class TPinxCfgDlg : public QDialog {
   Q_OBJECT
 
- public:
+public:
   // applyNoPrintSwitch is empty when no main window exists yet.
   TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch);
   // The same with the device list and the store given (tests).
@@ -36,7 +36,7 @@ class TPinxCfgDlg : public QDialog {
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
- private:
+private:
   void CreateControls();
   void FormCreate(const QStringList& midiDevices);
   void OKBtnClick();

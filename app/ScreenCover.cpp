@@ -10,8 +10,10 @@ CoverMode CoverModeFor(QStringView platformName) {
 }
 
 void ShowCoveringScreen(QWidget& window) {
-  if (CoverModeFor(QGuiApplication::platformName()) == CoverMode::FullScreen) window.showFullScreen();
-  else window.showMaximized();
+  if (CoverModeFor(QGuiApplication::platformName()) == CoverMode::FullScreen)
+    window.showFullScreen();
+  else
+    window.showMaximized();
 }
 
 }  // namespace pinxel

@@ -8,7 +8,7 @@ namespace SettingsKeys {
 inline const QString Section = QStringLiteral("MAIN");
 inline const QString MidiPort = QStringLiteral("MIDIPort");  // index of the MIDI output device
 inline constexpr int MidiPortDefault = 0;
-inline const QString NoPrint = QStringLiteral("notisk");     // hides the print and save buttons
+inline const QString NoPrint = QStringLiteral("notisk");  // hides the print and save buttons
 inline constexpr bool NoPrintDefault = false;
 }  // namespace SettingsKeys
 

@@ -6,7 +6,7 @@ namespace pinxel {
 // The program's settings in an INI file. Nothing is kept in memory: every read goes to the
 // file and every write changes it at once. Creating the store neither opens nor creates it.
 class SettingsStore {
- public:
+public:
   explicit SettingsStore(QString iniPath);
 
   // The key's integer ("0x1" and "$1" are hexadecimal); the default when the file, the section
@@ -22,7 +22,7 @@ class SettingsStore {
 
   QString Path() const;
 
- private:
+private:
   void WriteString(const QString& section, const QString& key, const QString& value);
 
   QString m_path;

@@ -4,8 +4,6 @@
 
 namespace pinxel {
 
-QString ProgramVersionText() {
-  return QLocale::system().toString(ProgramVersion, 'g', QLocale::FloatingPointShortest);
-}
+QString ProgramVersionText() { return QLocale::system().toString(ProgramVersion, 'g', QLocale::FloatingPointShortest); }
 
 }  // namespace pinxel

@@ -19,7 +19,7 @@ struct ColourState {
   bool RandomColourMode = false;
   bool KeyboardFillMode = false;
   bool PencilMode = false;
-  ColourRef ScaleTop = 255;       // red
+  ColourRef ScaleTop = 255;  // red
   bool SwatchHatched = false;
 };
 

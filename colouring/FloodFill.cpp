@@ -25,14 +25,14 @@ namespace {
 using namespace fillbits;
 
 struct Segment {
-  int y;       // row to scan
-  int left;    // columns of the parent run, inclusive
+  int y;     // row to scan
+  int left;  // columns of the parent run, inclusive
   int right;
-  int dy;      // direction from the parent row
+  int dy;  // direction from the parent row
 };
 
 class SpanFill {
- public:
+public:
   SpanFill(QImage& image, uint32_t colour)
       : m_bits(reinterpret_cast<uint32_t*>(image.bits())),
         m_stride(image.bytesPerLine() / 4),
@@ -61,7 +61,7 @@ class SpanFill {
     return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom));
   }
 
- private:
+private:
   uint32_t* Pixels(int y) const { return m_bits + qsizetype(y) * m_stride; }
   uint64_t* Words(uint64_t* rows, int y) const { return rows + std::size_t(y) * m_wordsPerRow; }
 
@@ -145,9 +145,9 @@ class SpanFill {
   qsizetype m_stride;
   int m_width, m_height;
   int m_wordsPerRow;
-  std::unique_ptr<uint64_t[]> m_open;   // valid for rows marked ready
+  std::unique_ptr<uint64_t[]> m_open;  // valid for rows marked ready
   std::vector<uint64_t> m_visited;
-  std::vector<uint64_t> m_pending;      // painted at the end
+  std::vector<uint64_t> m_pending;  // painted at the end
   static constexpr int kShortRun = 32;
   std::vector<char> m_ready;
   uint32_t m_colour;

@@ -67,7 +67,8 @@ QRect DrawPencilSegment(QImage& image, QPoint from, QPoint to) {
     Interval run = DiscRow(from, radius, y);
     run.Include(DiscRow(to, radius, y));
     const double ry = y - from.y();
-    // Columns relative to from. Between the ends: projection onto the segment within it, distance from its line within the pen.
+    // Columns relative to from. Between the ends: projection onto the segment within it, distance from its line within
+    // the pen.
     const Interval along = Solve(dx, ry * dy, 0, length2);
     const Interval across = Solve(dy, -ry * dx, -radius * length, radius * length);
     Interval band = Intersect(along, across);  // columns relative to from

@@ -22,7 +22,7 @@ using namespace resample;
 
 // Source position of a target pixel centre: (i + 0.5) * source / target - 0.5.
 struct Tap {
-  int first;   // left/upper source index
+  int first;  // left/upper source index
   double fraction;
 };
 
@@ -117,8 +117,8 @@ void ResampleBilinearInto(const QImage& source, QImage& target) {
     for (int i = 0; i < 2; ++i)
       if (held[i] == sourceRow) return buffer[i].data();
     const int slot = held[0] == keep ? 1 : 0;
-    kernels.horizontal(reinterpret_cast<const uint8_t*>(rgb.constScanLine(sourceRow)), columns,
-                       width, buffer[slot].data());
+    kernels.horizontal(reinterpret_cast<const uint8_t*>(rgb.constScanLine(sourceRow)), columns, width,
+                       buffer[slot].data());
     held[slot] = sourceRow;
     return buffer[slot].data();
   };

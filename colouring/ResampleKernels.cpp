@@ -69,7 +69,8 @@ void GroupCloseColumns(ColumnTable& table, int sourceWidth) {
       for (int quarter = 0; quarter < 4; ++quarter) {
         const int column = first + 2 * quarter;
         // The odd bytes are zeroed by the kernel's mask; 0 keeps them in range.
-        for (int c = 0; c < 4; ++c) permute.insert(permute.end(), {uint8_t(at[column] + c), 0, uint8_t(at[column] + 4 + c), 0});
+        for (int c = 0; c < 4; ++c)
+          permute.insert(permute.end(), {uint8_t(at[column] + c), 0, uint8_t(at[column] + 4 + c), 0});
       }
     }
     // Each column's (left, right) weights once; the kernel spreads them.
@@ -94,8 +95,7 @@ namespace {
 inline void HorizontalPixel(const uint8_t* source, const ColumnTable& columns, int x, int16_t* out) {
   const uint8_t* pair = source + columns.offset[x];
   const int16_t* w = columns.weights.data() + std::size_t(x) * 8;
-  for (int c = 0; c < 4; ++c)
-    out[4 * x + c] = int16_t((pair[c] * w[2 * c] + pair[4 + c] * w[2 * c + 1] + 64) >> 7);
+  for (int c = 0; c < 4; ++c) out[4 * x + c] = int16_t((pair[c] * w[2 * c] + pair[4 + c] * w[2 * c + 1] + 64) >> 7);
 }
 
 inline uint8_t VerticalByte(int upper, int lower, int weight) {
@@ -117,8 +117,8 @@ void VerticalScalar(const int16_t* upper, const int16_t* lower, int weight, int 
 #define PAIR_SHUFFLE_LOW 0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1
 #define PAIR_SHUFFLE_HIGH 8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1
 
-__attribute__((target("ssse3"))) void HorizontalSsse3(const uint8_t* source, const ColumnTable& columns,
-                                                      int width, int16_t* out) {
+__attribute__((target("ssse3"))) void HorizontalSsse3(const uint8_t* source, const ColumnTable& columns, int width,
+                                                      int16_t* out) {
   const __m128i low = _mm_setr_epi8(PAIR_SHUFFLE_LOW);
   const __m128i high = _mm_setr_epi8(PAIR_SHUFFLE_HIGH);
   const __m128i round = _mm_set1_epi32(64);
@@ -127,8 +127,8 @@ __attribute__((target("ssse3"))) void HorizontalSsse3(const uint8_t* source, con
   int x = 0;
   for (; x + 2 <= width; x += 2) {
     __m128i pairs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offset[x]));
-    pairs = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(pairs),
-                                          reinterpret_cast<const double*>(source + offset[x + 1])));
+    pairs = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(pairs), reinterpret_cast<const double*>(source + offset[x + 1])));
     __m128i a = _mm_madd_epi16(_mm_shuffle_epi8(pairs, low), _mm_loadu_si128(weights + x));
     __m128i b = _mm_madd_epi16(_mm_shuffle_epi8(pairs, high), _mm_loadu_si128(weights + x + 1));
     a = _mm_srai_epi32(_mm_add_epi32(a, round), 7);
@@ -138,8 +138,8 @@ __attribute__((target("ssse3"))) void HorizontalSsse3(const uint8_t* source, con
   for (; x < width; ++x) HorizontalPixel(source, columns, x, out);
 }
 
-__attribute__((target("ssse3"))) void VerticalSsse3(const int16_t* upper, const int16_t* lower, int weight,
-                                                    int count, uint8_t* out) {
+__attribute__((target("ssse3"))) void VerticalSsse3(const int16_t* upper, const int16_t* lower, int weight, int count,
+                                                    uint8_t* out) {
   const __m128i w = _mm_set1_epi16(int16_t(std::min(weight, 32767)));
   const __m128i round = _mm_set1_epi16(64);
   int i = 0;
@@ -158,8 +158,8 @@ __attribute__((target("ssse3"))) void VerticalSsse3(const int16_t* upper, const 
 }
 
 // From column `start` (a multiple of 4) on.
-__attribute__((target("avx2"))) void HorizontalAvx2From(const uint8_t* source, const ColumnTable& columns,
-                                                       int start, int width, int16_t* out) {
+__attribute__((target("avx2"))) void HorizontalAvx2From(const uint8_t* source, const ColumnTable& columns, int start,
+                                                        int width, int16_t* out) {
   const __m256i low = _mm256_setr_epi8(PAIR_SHUFFLE_LOW, PAIR_SHUFFLE_LOW);
   const __m256i high = _mm256_setr_epi8(PAIR_SHUFFLE_HIGH, PAIR_SHUFFLE_HIGH);
   const __m256i round = _mm256_set1_epi32(64);
@@ -178,8 +178,8 @@ __attribute__((target("avx2"))) void HorizontalAvx2From(const uint8_t* source, c
     const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(left), right, 1);
     // a: columns x (low lane) and x+2 (high lane); b: x+1 and x+3. The pack below then
     // puts them in order x, x+1 | x+2, x+3.
-    __m256i a = _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, _mm256_loadu_si256(shuffles)),
-                                  _mm256_loadu_si256(groupWeights));
+    __m256i a =
+        _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, _mm256_loadu_si256(shuffles)), _mm256_loadu_si256(groupWeights));
     __m256i b = _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, _mm256_loadu_si256(shuffles + 1)),
                                   _mm256_loadu_si256(groupWeights + 1));
     a = _mm256_srai_epi32(_mm256_add_epi32(a, round), 7);
@@ -189,11 +189,11 @@ __attribute__((target("avx2"))) void HorizontalAvx2From(const uint8_t* source, c
   for (; x + 4 <= width; x += 4) {
     // Lane 0 holds the source pairs of columns x, x+1; lane 1 those of x+2, x+3.
     __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offset[x]));
-    first = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(first),
-                                          reinterpret_cast<const double*>(source + offset[x + 1])));
+    first = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(source + offset[x + 1])));
     __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + offset[x + 2]));
-    second = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(second),
-                                           reinterpret_cast<const double*>(source + offset[x + 3])));
+    second = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(second), reinterpret_cast<const double*>(source + offset[x + 3])));
     const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
     const __m256i w01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 8 * x));
     const __m256i w23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 8 * x + 16));
@@ -206,15 +206,16 @@ __attribute__((target("avx2"))) void HorizontalAvx2From(const uint8_t* source, c
   for (; x < width; ++x) HorizontalPixel(source, columns, x, out);
 }
 
-__attribute__((target("avx2"))) void HorizontalAvx2(const uint8_t* source, const ColumnTable& columns,
-                                                   int width, int16_t* out) {
+__attribute__((target("avx2"))) void HorizontalAvx2(const uint8_t* source, const ColumnTable& columns, int width,
+                                                    int16_t* out) {
   HorizontalAvx2From(source, columns, 0, width, out);
 }
 
 // Close columns eight at a time: one load, spread by byte permutations across the whole
 // register; the rest as HorizontalAvx2 does it.
-__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void HorizontalAvx512(
-    const uint8_t* source, const ColumnTable& columns, int width, int16_t* out) {
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void HorizontalAvx512(const uint8_t* source,
+                                                                                  const ColumnTable& columns, int width,
+                                                                                  int16_t* out) {
   const __m512i round = _mm512_set1_epi32(64);
   const __mmask64 evenBytes = 0x5555555555555555ull;
   const int* offset = columns.offset.data();
@@ -244,8 +245,8 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void HorizontalAvx51
   HorizontalAvx2From(source, columns, x, width, out);
 }
 
-__attribute__((target("avx2"))) void VerticalAvx2(const int16_t* upper, const int16_t* lower, int weight,
-                                                 int count, uint8_t* out) {
+__attribute__((target("avx2"))) void VerticalAvx2(const int16_t* upper, const int16_t* lower, int weight, int count,
+                                                  uint8_t* out) {
   const __m256i w = _mm256_set1_epi16(int16_t(std::min(weight, 32767)));
   const __m256i round = _mm256_set1_epi16(64);
   int i = 0;
@@ -268,8 +269,8 @@ __attribute__((target("avx2"))) void VerticalAvx2(const int16_t* upper, const in
 // `ToMemory`: the rows go straight to memory, past the caches, which a result much larger
 // than they are would only flush (and they would first read what it overwrites).
 template <bool ToMemory>
-__attribute__((target("avx512f,avx512bw"))) void VerticalAvx512(const int16_t* upper, const int16_t* lower,
-                                                               int weight, int count, uint8_t* out) {
+__attribute__((target("avx512f,avx512bw"))) void VerticalAvx512(const int16_t* upper, const int16_t* lower, int weight,
+                                                                int count, uint8_t* out) {
   const __m512i w = _mm512_set1_epi16(int16_t(std::min(weight, 32767)));
   const __m512i round = _mm512_set1_epi16(64);
   // The pack works per 128-bit lane: gather the eighths back in order.
@@ -288,8 +289,10 @@ __attribute__((target("avx512f,avx512bw"))) void VerticalAvx512(const int16_t* u
     r0 = _mm512_srai_epi16(_mm512_add_epi16(r0, round), 7);
     r1 = _mm512_srai_epi16(_mm512_add_epi16(r1, round), 7);
     const __m512i packed = _mm512_maskz_permutexvar_epi64(0xff, order, _mm512_packus_epi16(r0, r1));
-    if constexpr (ToMemory) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), packed);
-    else _mm512_storeu_si512(out + i, packed);
+    if constexpr (ToMemory)
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), packed);
+    else
+      _mm512_storeu_si512(out + i, packed);
   }
   if constexpr (ToMemory) _mm_sfence();
   // The rest with the narrower kernel (the same integers).

@@ -6,9 +6,7 @@ namespace pinxel {
 // (top + height / 2). All positions are in the parent's pixels.
 
 // Slider top that puts its centre on the given row of the scale.
-constexpr int SliderTopForRow(int scaleTop, int sliderHeight, int row) {
-  return scaleTop + row - sliderHeight / 2;
-}
+constexpr int SliderTopForRow(int scaleTop, int sliderHeight, int row) { return scaleTop + row - sliderHeight / 2; }
 // The scale row under the slider's centre.
 constexpr int SliderRow(int sliderTop, int scaleTop, int sliderHeight) {
   return sliderTop - scaleTop + sliderHeight / 2;

@@ -150,9 +150,7 @@ bool ButtonPicture::isEmpty() const { return !m_data || (m_data->isVector() && !
 
 bool ButtonPicture::isSvg() const { return m_data && m_data->isVector() && m_data->isValid(); }
 
-bool ButtonPicture::isCachedSvg() const {
-  return m_data && m_data->isVector() && m_data->drawing == Drawing::Cached;
-}
+bool ButtonPicture::isCachedSvg() const { return m_data && m_data->isVector() && m_data->drawing == Drawing::Cached; }
 
 QSize ButtonPicture::naturalSize() const {
   if (!m_data) return {};

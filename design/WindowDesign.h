@@ -163,8 +163,8 @@ constexpr bool NamesAreUnique() {
 constexpr bool RowsFitTheirControls() {
   for (std::size_t i = 0; i < WindowControls.size(); ++i) {
     const ControlDesign& row = WindowControls[i];
-    const bool imageButton = row.kind == ControlKind::Background || row.kind == ControlKind::Crayon ||
-                             row.kind == ControlKind::Button;
+    const bool imageButton =
+        row.kind == ControlKind::Background || row.kind == ControlKind::Crayon || row.kind == ControlKind::Button;
     if ((row.art.file || row.sound != SoundBinding::None) && !imageButton) return false;
     if (row.parent == ControlParent::Panel1 && (row.sizing != Sizing::Fixed || int(i) < ControlIndex("Panel1")))
       return false;
@@ -172,7 +172,8 @@ constexpr bool RowsFitTheirControls() {
   return true;
 }
 }  // namespace window_design_checks
-static_assert(FirstCrayonRow >= 0 && window_design_checks::CrayonsAreOneRun(), "the crayons Image2..Image17 in one run");
+static_assert(FirstCrayonRow >= 0 && window_design_checks::CrayonsAreOneRun(),
+              "the crayons Image2..Image17 in one run");
 static_assert(window_design_checks::NamesAreUnique(), "each control once");
 static_assert(window_design_checks::RowsFitTheirControls(), "art and sounds on image buttons, the panel first");
 

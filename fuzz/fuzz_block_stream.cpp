@@ -10,14 +10,14 @@ namespace pinxel {
 namespace {
 // A destination without direct access, so the copying path is exercised too.
 class CopySink final : public ByteSink {
- public:
+public:
   explicit CopySink(QByteArray& bytes) : m_bytes(bytes) {}
   qint64 Write(const char* data, qint64 size) override {
     m_bytes.append(data, size);
     return size;
   }
 
- private:
+private:
   QByteArray& m_bytes;
 };
 

@@ -31,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loadStream = bytes;
         LoadColouringState(bitmap, header, loadStream);
         break;
-      default:
-        bitmap = DecodeBmp(bytes.constData(), bytes.size());
-        break;
+      default: bitmap = DecodeBmp(bytes.constData(), bytes.size()); break;
     }
   } catch (const std::runtime_error& error) {
     // A failed load leaves the bitmap as it was, and always says why.

@@ -12,15 +12,15 @@ namespace pinxel {
 
 namespace {
 // Sizes in pixels of a 1600x1200 page; other page sizes scale them.
-constexpr int kMargin = 24;               // white around the fitted drawing
-constexpr int kRim = 2;                   // faint ink this far from certain ink belongs to it
-constexpr double kSpeck = 10;             // ink pieces that fit into a square this size are specks
-constexpr double kGapRadius = 5;          // with the thickening, closes gaps of about 3 times this
-constexpr double kThinRadius = 3;         // lines that cannot hold a disk of this radius are thin...
-constexpr double kThickenRadius = 3;      // ...and grow by this on each side
-constexpr double kSmoothRadius = 2;      // ragged edges are straightened over about twice this
-constexpr double kPinholePixels = 100;    // paper pieces smaller than this are filled
-constexpr double kSmallestCrop = 0.25;    // a lone small mark is not blown up beyond this share of the input
+constexpr int kMargin = 24;             // white around the fitted drawing
+constexpr int kRim = 2;                 // faint ink this far from certain ink belongs to it
+constexpr double kSpeck = 10;           // ink pieces that fit into a square this size are specks
+constexpr double kGapRadius = 5;        // with the thickening, closes gaps of about 3 times this
+constexpr double kThinRadius = 3;       // lines that cannot hold a disk of this radius are thin...
+constexpr double kThickenRadius = 3;    // ...and grow by this on each side
+constexpr double kSmoothRadius = 2;     // ragged edges are straightened over about twice this
+constexpr double kPinholePixels = 100;  // paper pieces smaller than this are filled
+constexpr double kSmallestCrop = 0.25;  // a lone small mark is not blown up beyond this share of the input
 
 QImage PageFromMask(const Plane& mask) {
   QImage image(mask.width, mask.height, QImage::Format_RGB32);
@@ -97,7 +97,8 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
     result.image = QImage(page, QImage::Format_RGB32);
     result.image.fill(Qt::white);
     result.sourceRect = whole;
-    result.placedRect = QRect(QPoint((page.width() - overview.width()) / 2, (page.height() - overview.height()) / 2), overview);
+    result.placedRect =
+        QRect(QPoint((page.width() - overview.width()) / 2, (page.height() - overview.height()) / 2), overview);
     return result;
   }
 

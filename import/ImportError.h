@@ -16,11 +16,11 @@ enum class ImportProblem {
 };
 
 class ImportError : public std::runtime_error {
- public:
+public:
   ImportError(ImportProblem problem, const std::string& message) : std::runtime_error(message), m_problem(problem) {}
   ImportProblem problem() const { return m_problem; }
 
- private:
+private:
   ImportProblem m_problem;
 };
 

@@ -10,8 +10,8 @@ namespace {
 // A grid cell is about 1/200 of the longer side: fine enough to follow shading, coarse
 // enough that a line never fills the cells around it.
 constexpr int kGridCells = 200;
-constexpr int kSpreadCells = 3;         // the paper estimate reaches this many cells around
-constexpr double kPaperFloor = 0.6;     // of the page's typical paper brightness
+constexpr int kSpreadCells = 3;      // the paper estimate reaches this many cells around
+constexpr double kPaperFloor = 0.6;  // of the page's typical paper brightness
 
 Plane BrightestChannel(const QImage& image) {
   const int w = image.width(), h = image.height();
@@ -37,13 +37,15 @@ std::vector<float> SpreadMaximum(const std::vector<float>& grid, int gw, int gh,
   for (int y = 0; y < gh; ++y)
     for (int x = 0; x < gw; ++x) {
       float m = 0;
-      for (int i = std::max(0, x - radius); i <= std::min(gw - 1, x + radius); ++i) m = std::max(m, grid[size_t(y) * gw + i]);
+      for (int i = std::max(0, x - radius); i <= std::min(gw - 1, x + radius); ++i)
+        m = std::max(m, grid[size_t(y) * gw + i]);
       across[size_t(y) * gw + x] = m;
     }
   for (int y = 0; y < gh; ++y)
     for (int x = 0; x < gw; ++x) {
       float m = 0;
-      for (int i = std::max(0, y - radius); i <= std::min(gh - 1, y + radius); ++i) m = std::max(m, across[size_t(i) * gw + x]);
+      for (int i = std::max(0, y - radius); i <= std::min(gh - 1, y + radius); ++i)
+        m = std::max(m, across[size_t(i) * gw + x]);
       result[size_t(y) * gw + x] = m;
     }
   return result;

@@ -163,9 +163,10 @@ QRect InkBounds(const Plane& mask) {
     const uint8_t* row = mask.row(y);
     const uint8_t* first = std::find(row, row + mask.width, uint8_t(1));
     if (first == row + mask.width) continue;
-    const int last = int(mask.width - 1 - (std::find(std::make_reverse_iterator(row + mask.width),
-                                                     std::make_reverse_iterator(row), uint8_t(1)) -
-                                           std::make_reverse_iterator(row + mask.width)));
+    const int last =
+        int(mask.width - 1 -
+            (std::find(std::make_reverse_iterator(row + mask.width), std::make_reverse_iterator(row), uint8_t(1)) -
+             std::make_reverse_iterator(row + mask.width)));
     left = std::min(left, int(first - row));
     right = std::max(right, last);
     top = std::min(top, y);

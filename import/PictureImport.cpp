@@ -13,8 +13,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryFile>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,7 +51,8 @@ QImage RenderSvg(const QByteArray& bytes, const QString& name) {
 QString CleanName(const QString& name) {
   QString clean;
   for (const QChar c : name)
-    if (c != u'/' && c != u'\\' && c.category() != QChar::Other_Control && c.category() != QChar::Other_Format) clean += c;
+    if (c != u'/' && c != u'\\' && c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+      clean += c;
   clean = clean.trimmed();
   while (clean.startsWith(u'.')) clean.remove(0, 1);
   clean = clean.trimmed();
@@ -123,7 +124,10 @@ QImage ReadPictureSource(const QString& path, qint64 maxPixels) {
     if (qint64(size.width()) * size.height() > maxPixels)
       Fail(ImportProblem::TooLarge,
            QStringLiteral("Obrázek %1 je příliš velký (%2 × %3 bodů). Přidat jde obrázek nejvýš o %4 milionech bodů.")
-               .arg(Quoted(name)).arg(size.width()).arg(size.height()).arg(maxPixels / 1'000'000));
+               .arg(Quoted(name))
+               .arg(size.width())
+               .arg(size.height())
+               .arg(maxPixels / 1'000'000));
   }
   // Formats that do not tell their size up front still cannot allocate beyond the limit.
   reader.setAllocationLimit(int(std::min<qint64>(maxPixels * 4 / (1024 * 1024) + 1, 1 << 30)));
@@ -156,7 +160,8 @@ QString WritePictureIntoFolder(const QImage& page, const QString& folder, const 
     file.setAutoRemove(false);
     if (!file.open()) cannotWrite(file.errorString());
     temporary.path = file.fileName();
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) cannotWrite(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
+      cannotWrite(file.errorString());
     file.close();
   }
   const QString base = CleanName(name);
@@ -184,7 +189,8 @@ QString ImportPictureFile(const QString& path, const QString& folder, const Clea
   } catch (const ImportError& error) {
     // Say which file it was.
     if (error.problem() == ImportProblem::NoLines)
-      Fail(error.problem(), QStringLiteral("Na obrázku %1 nejsou žádné čáry, které by šly vybarvovat.").arg(Quoted(name)));
+      Fail(error.problem(),
+           QStringLiteral("Na obrázku %1 nejsou žádné čáry, které by šly vybarvovat.").arg(Quoted(name)));
     Fail(error.problem(), QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
   }
   return WritePictureIntoFolder(page.image, folder, QFileInfo(path).completeBaseName());

@@ -5,12 +5,12 @@
 #include <QSaveFile>
 
 #include <csetjmp>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace pinxel {
 
@@ -119,11 +119,9 @@ QString JpegFileName(const QString& path) {
 }
 
 QByteArray EncodeJpeg(const QImage& bitmap) {
-  if (bitmap.isNull() || bitmap.width() <= 0 || bitmap.height() <= 0)
-    throw std::runtime_error(NoPictureMessage);
+  if (bitmap.isNull() || bitmap.width() <= 0 || bitmap.height() <= 0) throw std::runtime_error(NoPictureMessage);
   const QImage rgb888 = bitmap.convertToFormat(QImage::Format_RGB888);
-  if (rgb888.isNull())
-    throw std::runtime_error("Obrázek nelze převést do formátu JPEG (nedostatek paměti).");
+  if (rgb888.isNull()) throw std::runtime_error("Obrázek nelze převést do formátu JPEG (nedostatek paměti).");
   QByteArray output;
   auto compressor = std::make_unique<Compressor>();  // the chunk buffer is too big for the stack
   compressor->dest.output = &output;
@@ -141,8 +139,7 @@ QString WriteJpeg(const QImage& bitmap, const QString& path) {
   if (!written) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    throw std::runtime_error(
-        QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(fileName, reason).toStdString());
+    throw std::runtime_error(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(fileName, reason).toStdString());
   }
   return fileName;
 }

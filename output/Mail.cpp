@@ -95,9 +95,12 @@ QStringList MailArguments(const QString& attachmentPath, const QString& webAddre
   // otherwise convert from the locale's charset). Two line breaks before the address leave
   // room for the sender's own words; no recipient.
   return {QStringLiteral("--utf8"),
-          QStringLiteral("--subject"), QString::fromUtf8(MailSubject),
-          QStringLiteral("--body"),    QStringLiteral("\n\n") + webAddress,
-          QStringLiteral("--attach"),  attachmentPath};
+          QStringLiteral("--subject"),
+          QString::fromUtf8(MailSubject),
+          QStringLiteral("--body"),
+          QStringLiteral("\n\n") + webAddress,
+          QStringLiteral("--attach"),
+          attachmentPath};
 }
 
 void SendPictureByMail(const QImage& bitmap, const QString& webAddress, std::mt19937& random) {

@@ -20,9 +20,7 @@ namespace {
 // Tenths of a millimetre to the page's hundredths.
 constexpr int TenthsToHundredths(int tenths) { return tenths * 10; }
 
-int NaturalExtent(int pixels, double screenDpi) {
-  return static_cast<int>(std::lround(pixels * 2540.0 / screenDpi));
-}
+int NaturalExtent(int pixels, double screenDpi) { return static_cast<int>(std::lround(pixels * 2540.0 / screenDpi)); }
 }  // namespace
 
 QRect PrintFrameRect() {
@@ -64,8 +62,7 @@ QRectF PrintPageOnPaper(QSizeF paperMm) {
 
 void DrawPrintPage(QPainter& painter, const QImage& captured, double screenDpi) {
   painter.save();
-  if (!captured.isNull() && screenDpi > 0)
-    painter.drawImage(PrintPictureRect(captured.size(), screenDpi), captured);
+  if (!captured.isNull() && screenDpi > 0) painter.drawImage(PrintPictureRect(captured.size(), screenDpi), captured);
   QPen pen(Qt::black);
   pen.setWidth(0);  // cosmetic: the thinnest line the device draws
   pen.setStyle(Qt::SolidLine);
@@ -84,8 +81,7 @@ void ApplyPaperSettings(QPrinter& printer) {
 void BeginPrintPage(QPainter& painter, QPrinter& printer) {
   ApplyPaperSettings(printer);
   printer.setDocName(QString());
-  if (!painter.begin(&printer))
-    throw std::runtime_error("Tisk se nepodařilo zahájit.");
+  if (!painter.begin(&printer)) throw std::runtime_error("Tisk se nepodařilo zahájit.");
   // Full-page mode puts device (0,0) on the paper's corner. The printer may have kept
   // another paper than A4 landscape: the page goes where it fits undistorted.
   const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
@@ -95,8 +91,8 @@ void BeginPrintPage(QPainter& painter, QPrinter& printer) {
     const QRectF page = PrintPageOnPaper(paperMm);
     const double xScale = paper.width() / paperMm.width();
     const double yScale = paper.height() / paperMm.height();
-    viewport = QRectF(paper.left() + page.left() * xScale, paper.top() + page.top() * yScale,
-                      page.width() * xScale, page.height() * yScale);
+    viewport = QRectF(paper.left() + page.left() * xScale, paper.top() + page.top() * yScale, page.width() * xScale,
+                      page.height() * yScale);
   }
   painter.setViewport(viewport.toRect());
   painter.setWindow(0, 0, PageWidth, PageHeight);
@@ -106,13 +102,11 @@ void PrintPage(QPrinter& printer, const QImage& captured, double screenDpi) {
   QPainter painter;
   BeginPrintPage(painter, printer);
   DrawPrintPage(painter, captured, screenDpi);
-  if (!painter.end())
-    throw std::runtime_error("Tisk se nepodařilo dokončit.");
+  if (!painter.end()) throw std::runtime_error("Tisk se nepodařilo dokončit.");
 }
 
 void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi) {
-  if (captured.isNull())
-    throw std::runtime_error(NoPictureMessage);
+  if (captured.isNull()) throw std::runtime_error(NoPictureMessage);
   QPrinter printer(QPrinter::HighResolution);
   ApplyPaperSettings(printer);
   printer.setDocName(QString());
@@ -121,8 +115,7 @@ void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi) {
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
   dialog.setMinMax(1, 1);
-  if (dialog.exec() != QDialog::Accepted)
-    return;
+  if (dialog.exec() != QDialog::Accepted) return;
   PrintPage(printer, captured, screenDpi);
 }
 

@@ -14,7 +14,7 @@ namespace PrintPageGeometry {
 constexpr int PageWidth = 29700;
 constexpr int PageHeight = 21000;
 constexpr int MarginTenthsMm = 100;
-}
+}  // namespace PrintPageGeometry
 
 // The frame rectangle: the page inset by the margin, (1000,1000)-(28700,20000), 277 x 190 mm.
 QRect PrintFrameRect();

@@ -18,14 +18,12 @@ void InitialiseUcl() {
 }
 
 // Observers take 32-bit values; larger counts are clamped rather than wrapped into negatives.
-int32_t Clamp32(qint64 value) {
-  return int32_t(std::clamp<qint64>(value, 0, std::numeric_limits<int32_t>::max()));
-}
+int32_t Clamp32(qint64 value) { return int32_t(std::clamp<qint64>(value, 0, std::numeric_limits<int32_t>::max())); }
 
 // Input and output of a block get separate halves of one allocation, so a hostile block can
 // never overwrite the payload it is still reading.
-bool DecompressBlocks(ByteSource& source, ByteSink& destination, uint32_t capacity, char* input,
-                      char* output, const BlockProgressObserver& onProgress, int32_t userValue,
+bool DecompressBlocks(ByteSource& source, ByteSink& destination, uint32_t capacity, char* input, char* output,
+                      const BlockProgressObserver& onProgress, int32_t userValue,
                       const BlockDoneObserver& onBlockDone) {
   qint64 payloadTotal = 0;
   qint64 outputTotal = 0;

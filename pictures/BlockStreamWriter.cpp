@@ -7,9 +7,9 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <ucl/ucl.h>
 #include <utility>
 #include <vector>
-#include <ucl/ucl.h>
 
 namespace pinxel {
 
@@ -98,9 +98,8 @@ QByteArray CompressBlocks(const QByteArray& data, qsizetype begin, qsizetype end
   for (qsizetype offset = begin; offset < end; offset += blockSize) {
     const auto length = ucl_uint(std::min<qsizetype>(blockSize, end - offset));
     ucl_uint packedSize = bound;
-    const int result =
-        ucl_nrv2e_99_compress(reinterpret_cast<const unsigned char*>(data.constData() + offset), length,
-                              packed.get(), &packedSize, nullptr, level, nullptr, nullptr);
+    const int result = ucl_nrv2e_99_compress(reinterpret_cast<const unsigned char*>(data.constData() + offset), length,
+                                             packed.get(), &packedSize, nullptr, level, nullptr, nullptr);
     if (result != UCL_E_OK || packedSize > bound) throw std::runtime_error("UCL compression failed.");
     char size[4];
     qToLittleEndian<quint32>(packedSize, size);
@@ -117,8 +116,8 @@ QByteArray CompressBlockStream(const QByteArray& data, uint32_t blockSize, int l
   // Blocks are independent: a large bitmap is split into runs of blocks compressed side by
   // side, joined in their order. The stream is the same as compressed one by one.
   const qsizetype threads =
-      std::clamp<qsizetype>(std::min<qsizetype>(std::thread::hardware_concurrency(), kMostThreads),
-                            1, std::max<qsizetype>(1, blocks / kFewestBlocksPerThread));
+      std::clamp<qsizetype>(std::min<qsizetype>(std::thread::hardware_concurrency(), kMostThreads), 1,
+                            std::max<qsizetype>(1, blocks / kFewestBlocksPerThread));
   if (threads == 1) return CompressBlocks(data, 0, data.size(), blockSize, level);
   const qsizetype blocksPerThread = (blocks + threads - 1) / threads;
   std::vector<QByteArray> parts(threads);

@@ -44,7 +44,7 @@ QImage DecodeBmp(const char* data, qsizetype size);
 // cache). `sizeBound` is the most bytes the file can reach: pixels are allocated early only
 // when the image fits in it. The result and its errors are those of DecodeBmp.
 class BmpDecoder {
- public:
+public:
   explicit BmpDecoder(qint64 sizeBound);
   ~BmpDecoder();
   // All bytes so far, from the "BM" on; the buffer may move between calls, its content
@@ -55,7 +55,7 @@ class BmpDecoder {
   // All bytes of the file. Throws std::runtime_error like DecodeBmp.
   QImage Finish(const char* data, qsizetype size);
 
- private:
+private:
   struct Progress;
   std::unique_ptr<Progress> m_progress;
   qint64 m_sizeBound;

@@ -5,8 +5,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -29,8 +29,8 @@ quint32 U32(const char* p) { return qFromLittleEndian<quint32>(p); }
 qint32 I32(const char* p) { return qFromLittleEndian<qint32>(p); }
 
 bool IsKnownInfoSize(quint32 infoSize) {
-  return infoSize == 12 || infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 ||
-         infoSize == 108 || infoSize == 124;
+  return infoSize == 12 || infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 || infoSize == 108 ||
+         infoSize == 124;
 }
 
 // Pixels the reader must produce, at most.
@@ -121,9 +121,7 @@ struct Channel {
     const int max = (1 << width) - 1;
     for (int v = 0; v <= max; ++v) scale[v] = uchar((v * 255 + max / 2) / max);
   }
-  quint32 operator()(quint32 pixel) const {
-    return mask ? scale[((pixel & mask) >> shift >> dropBits) & 0xff] : 0;
-  }
+  quint32 operator()(quint32 pixel) const { return mask ? scale[((pixel & mask) >> shift >> dropBits) & 0xff] : 0; }
 };
 
 struct Masks {
@@ -155,12 +153,15 @@ void ConvertMasked(const uchar* src, quint32* dst, int width, int bytes, const C
 // Uncompressed 16-, 24- and 32-bit rows, converted here: far faster than a general reader,
 // and with exact channel scaling. Alpha means nothing on a colouring page.
 class RowConverter {
- public:
+public:
   RowConverter(const BmpLayout& layout, const Masks& masks)
-      : m_width(layout.width), m_bytes(layout.bitCount / 8),
+      : m_width(layout.width),
+        m_bytes(layout.bitCount / 8),
         m_plain32(layout.bitCount == 32 && masks.red == 0x00ff0000 && masks.green == 0x0000ff00 &&
-                 masks.blue == 0x000000ff),
-        m_red(masks.red), m_green(masks.green), m_blue(masks.blue) {}
+                  masks.blue == 0x000000ff),
+        m_red(masks.red),
+        m_green(masks.green),
+        m_blue(masks.blue) {}
   void operator()(const uchar* src, quint32* dst) const {
     if (m_bytes == 3)
       Convert24Fast(src, dst, m_width);
@@ -170,7 +171,7 @@ class RowConverter {
       ConvertMasked(src, dst, m_width, m_bytes, m_red, m_green, m_blue);
   }
 
- private:
+private:
   int m_width, m_bytes;
   bool m_plain32;
   Channel m_red, m_green, m_blue;

@@ -5,8 +5,8 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace pinxel {
 

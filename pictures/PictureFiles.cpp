@@ -55,7 +55,7 @@ void ReadUpTo(QIODevice& file, QByteArray& bytes, qint64 total) {
 
 // Hands every piece of the decompressed BMP to the decoder while it is still in the cache.
 class DecodingSink final : public ByteSink {
- public:
+public:
   DecodingSink(ByteArraySink& sink, const QByteArray& bytes, BmpDecoder& decoder)
       : m_sink(sink), m_bytes(bytes), m_decoder(decoder) {}
   qint64 Write(const char* data, qint64 size) override { return Fed(m_sink.Write(data, size)); }
@@ -65,7 +65,7 @@ class DecodingSink final : public ByteSink {
   }
   qint64 Commit(qint64 size) override { return Fed(m_sink.Commit(size)); }
 
- private:
+private:
   qint64 Fed(qint64 count) {
     if (count <= 0) return count;
     m_decoder.Feed(m_bytes.constData(), m_bytes.size());
@@ -166,8 +166,8 @@ void LoadColouringStateFile(QIODevice& file, QImage& bitmap, PictureHeader& head
   LoadColouringState(bitmap, header, loadStream);
 }
 
-void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColouringState,
-                 PictureHeader& header, QByteArray& loadStream) {
+void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColouringState, PictureHeader& header,
+                 QByteArray& loadStream) {
   const QString stateFileName = ColouringStateFileName(pictureFileName);
   if (preferColouringState && QFileInfo(stateFileName).isFile()) {
     loadStream.truncate(0);

@@ -28,8 +28,8 @@ QString ColouringStateFileName(const QString& pictureFileName);
 // `header` receives the header read; `loadStream` holds the decompressed picture or the
 // whole colouring-state file. Throws std::runtime_error with the message text on failure;
 // `bitmap` is then unchanged.
-void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColouringState,
-                 PictureHeader& header, QByteArray& loadStream);
+void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColouringState, PictureHeader& header,
+                 QByteArray& loadStream);
 
 // The two halves of LoadPicture, over data already at hand (also used by the fuzz targets).
 // A picture file from an open device at position 0:

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Pinxel needs to build, run and test (as root, or through sudo).
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libucl-dev libjpeg-dev libsdl2-mixer-dev libfluidsynth-dev fluidsynth timgm6mb-soundfont libasound2-dev
   fonts-liberation2 fonts-dejavu-core xdg-utils

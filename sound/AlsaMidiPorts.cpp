@@ -72,7 +72,7 @@ std::unique_ptr<AlsaMidiOutput> AlsaMidiOutput::Open(int index) {
   if (index >= static_cast<int>(ports.size())) ThrowOpenError(index);
   snd_seq_set_client_name(raw, "Pinxel");
   output->m_ownPort = snd_seq_create_simple_port(raw, "Pinxel", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+                                                 SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
   if (output->m_ownPort < 0) ThrowOpenError(index);
   if (snd_seq_connect_to(raw, output->m_ownPort, ports[index].client, ports[index].port) < 0) ThrowOpenError(index);
   return output;

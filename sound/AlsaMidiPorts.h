@@ -21,7 +21,7 @@ std::vector<AlsaPortAddress> ListAlsaMidiPorts();
 // An open connection to one of those ports. Sending never blocks: an event the port
 // can't take right now is dropped.
 class AlsaMidiOutput {
- public:
+public:
   // `index` counts in the order of ListAlsaMidiPorts(). Throws std::runtime_error when
   // the port does not exist or can't be opened.
   static std::unique_ptr<AlsaMidiOutput> Open(int index);
@@ -34,9 +34,11 @@ class AlsaMidiOutput {
   // Controller 123 (all notes off) on all 16 channels.
   void AllNotesOff();
 
- private:
+private:
   AlsaMidiOutput() = default;
-  struct SeqCloser { void operator()(_snd_seq* seq) const; };
+  struct SeqCloser {
+    void operator()(_snd_seq* seq) const;
+  };
   std::unique_ptr<_snd_seq, SeqCloser> m_seq;
   int m_ownPort = -1;
 };

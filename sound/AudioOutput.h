@@ -16,7 +16,7 @@ namespace pinxel {
 // the last holder lets go. The application keeps one reference for its whole run.
 // All calls belong to the user-interface thread.
 class AudioOutput {
- public:
+public:
   static std::shared_ptr<AudioOutput> Acquire();
   // True while some holder keeps the output open.
   static bool IsOpen();
@@ -36,7 +36,7 @@ class AudioOutput {
   int ReserveChannel();
   void ReleaseChannel(int channel);
 
- private:
+private:
   AudioOutput();
   bool Open();
 

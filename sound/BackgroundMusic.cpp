@@ -14,8 +14,9 @@ QString BackgroundMusic::DefaultSoundFontPath() { return QStringLiteral("/usr/sh
 namespace {
 [[noreturn]] void ThrowNoSoundFont(const QString& path) {
   // Debian's General MIDI soundfonts both provide the default path.
-  const QString text = QStringLiteral("Hudbu nelze přehrát: soubor se zvuky nástrojů \"%1\" chybí nebo je poškozený. "
-                                      "Nainstalujte balíček timgm6mb-soundfont nebo fluid-soundfont-gm.")
+  const QString text = QStringLiteral(
+                           "Hudbu nelze přehrát: soubor se zvuky nástrojů \"%1\" chybí nebo je poškozený. "
+                           "Nainstalujte balíček timgm6mb-soundfont nebo fluid-soundfont-gm.")
                            .arg(path);
   throw std::runtime_error(text.toStdString());
 }
@@ -29,11 +30,13 @@ BackgroundMusic::BackgroundMusic(const QString& programFolder, std::mt19937& ran
       m_output(AudioOutput::Acquire()),
       m_soundFontPath(soundFontPath) {
   m_engine = std::make_unique<MusicEngine>(m_output, [this](std::uint64_t generation) {
-    QMetaObject::invokeMethod(this, [this, generation] { OnSongEnd(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { OnSongEnd(generation); }, Qt::QueuedConnection);
   });
   m_loader = std::thread([this] {
     m_soundFontLoaded = m_engine->LoadSoundFont(m_soundFontPath);
-    QMetaObject::invokeMethod(this, [this] { OnSynthReady(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnSynthReady(); }, Qt::QueuedConnection);
   });
 }
 
@@ -102,7 +105,8 @@ void BackgroundMusic::StartSong(const QString& path) {
   std::unique_ptr<AlsaMidiOutput> port;
   if (m_outputPort > 0) port = AlsaMidiOutput::Open(m_outputPort - 1);
   // A MIDI port needs no soundfont: the synthesizer then only keeps the time.
-  else if (!m_soundFontLoaded) ThrowNoSoundFont(m_soundFontPath);
+  else if (!m_soundFontLoaded)
+    ThrowNoSoundFont(m_soundFontPath);
   m_engine->Load(song.bytes, std::move(port));
   if (!m_engine->HasSong()) throw std::runtime_error("Hudbu nelze přehrát: syntezátor FluidSynth nelze spustit.");
   m_engine->SetVolume(m_volume);
@@ -124,7 +128,8 @@ void BackgroundMusic::SetPlaying(bool on) {
     // Resumed at its very end: the end was reported while halted and must follow now.
     if (m_engine->SongEnded()) {
       const std::uint64_t generation = m_engine->Generation();
-      QMetaObject::invokeMethod(this, [this, generation] { OnSongEnd(generation); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, generation] { OnSongEnd(generation); }, Qt::QueuedConnection);
     }
     return;
   }

@@ -36,7 +36,7 @@ class MusicEngine;
 class BackgroundMusic : public QObject, public MusicControl {
   Q_OBJECT
 
- public:
+public:
   static QString DefaultSoundFontPath();
 
   BackgroundMusic(const QString& programFolder, std::mt19937& random, QObject* parent = nullptr,
@@ -78,11 +78,11 @@ class BackgroundMusic : public QObject, public MusicControl {
   // first song if StartFirstSong is still waiting for it. The music commands call it.
   void WaitUntilReady();
 
- signals:
+signals:
   // A song has started playing from its beginning.
   void SongStarted(const QString& path);
 
- private:
+private:
   void Midi1Stop();
   void OnSongEnd(std::uint64_t generation);
   void OnSynthReady();

@@ -23,7 +23,7 @@ namespace pinxel {
 // "barva*.wav" at all is not a problem.
 // User-interface thread only.
 class InterfaceSounds : public ClipSounds {
- public:
+public:
   InterfaceSounds() = default;
   InterfaceSounds(const InterfaceSounds&) = delete;
   InterfaceSounds& operator=(const InterfaceSounds&) = delete;
@@ -50,7 +50,7 @@ class InterfaceSounds : public ClipSounds {
   int ColourSoundCount() const { return static_cast<int>(m_colourSounds.size()); }
   const WavePlayer& ColourSound(int index) const { return *m_colourSounds.at(index); }
 
- private:
+private:
   WavePlayer m_move;
   WavePlayer m_click;
   WavePlayer m_smazat;

@@ -34,8 +34,6 @@ QString FindEntry(const QString& folder, const QString& name) {
 
 QString MediaFolder(const QString& programFolder) { return FindEntry(programFolder, QStringLiteral("Media")); }
 
-QStringList ListMatchingEntries(const QString& folder, const QString& pattern) {
-  return ListEntries(folder, pattern);
-}
+QStringList ListMatchingEntries(const QString& folder, const QString& pattern) { return ListEntries(folder, pattern); }
 
 }  // namespace pinxel

@@ -10,7 +10,7 @@ namespace pinxel {
 namespace {
 
 class Reader {
- public:
+public:
   Reader(const char* data, qint64 size) : m_data(reinterpret_cast<const uint8_t*>(data)), m_size(size) {}
   bool AtEnd() const { return m_pos >= m_size; }
   qint64 Left() const { return m_size - m_pos; }
@@ -55,7 +55,7 @@ class Reader {
     return same;
   }
 
- private:
+private:
   const uint8_t* m_data;
   qint64 m_size;
   qint64 m_pos = 0;
@@ -146,7 +146,8 @@ QString CheckMidiData(const QByteArray& bytes, MidiSong& song) {
 
 MidiSong ReadMidiSong(const QString& path) {
   const auto fail = [&path](const QString& reason) {
-    const QString text = QStringLiteral("Nelze přehrát skladbu \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason);
+    const QString text =
+        QStringLiteral("Nelze přehrát skladbu \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason);
     return std::runtime_error(text.toStdString());
   };
   QFile file(path);

@@ -11,7 +11,7 @@ namespace pinxel {
 struct MidiSong {
   QByteArray bytes;
   int tracks = 0;
-  qint64 totalTicks = 0;   // the tick of the last event of the longest track
+  qint64 totalTicks = 0;  // the tick of the last event of the longest track
 };
 
 // Throws std::runtime_error naming the file when it can't be read, is empty, is not a

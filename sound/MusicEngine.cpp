@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <SDL_mixer.h>
-#include <fluidsynth.h>
 #include <algorithm>
+#include <fluidsynth.h>
 
 namespace pinxel {
 
@@ -105,8 +105,10 @@ void MusicEngine::Pause() {
   m_playing = false;
   // The player keeps its tick; a later Play goes on from there.
   fluid_player_stop(m_player);
-  if (m_port) m_port->AllNotesOff();
-  else fluid_synth_all_notes_off(m_synth, -1);
+  if (m_port)
+    m_port->AllNotesOff();
+  else
+    fluid_synth_all_notes_off(m_synth, -1);
 }
 
 void MusicEngine::Unload() {
@@ -179,9 +181,7 @@ int MusicEngine::OnEvent(void* engine, _fluid_midi_event_t* event) {
   switch (type) {
     case 0x80:
     case 0x90:
-    case 0xa0:
-      self->m_port->Send(status, fluid_midi_event_get_key(event), fluid_midi_event_get_velocity(event));
-      break;
+    case 0xa0: self->m_port->Send(status, fluid_midi_event_get_key(event), fluid_midi_event_get_velocity(event)); break;
     case 0xb0: {
       const int control = fluid_midi_event_get_control(event);
       int value = fluid_midi_event_get_value(event);
@@ -193,9 +193,7 @@ int MusicEngine::OnEvent(void* engine, _fluid_midi_event_t* event) {
       self->m_port->Send(status, static_cast<uint8_t>(control), static_cast<uint8_t>(value));
       break;
     }
-    case 0xc0:
-      self->m_port->Send(status, static_cast<uint8_t>(fluid_midi_event_get_program(event)));
-      break;
+    case 0xc0: self->m_port->Send(status, static_cast<uint8_t>(fluid_midi_event_get_program(event))); break;
     case 0xd0:
       // FluidSynth keeps the pressure where a program change keeps its number.
       self->m_port->Send(status, static_cast<uint8_t>(fluid_midi_event_get_program(event)));
@@ -205,8 +203,7 @@ int MusicEngine::OnEvent(void* engine, _fluid_midi_event_t* event) {
       self->m_port->Send(status, static_cast<uint8_t>(pitch & 0x7f), static_cast<uint8_t>((pitch >> 7) & 0x7f));
       break;
     }
-    default:
-      break;  // meta and system events stay with the player
+    default: break;  // meta and system events stay with the player
   }
   return FLUID_OK;
 }

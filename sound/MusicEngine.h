@@ -27,7 +27,7 @@ class AudioOutput;
 // Everything but the soundfont load and the end handler runs on the user-interface
 // thread; the audio thread renders under the same lock.
 class MusicEngine {
- public:
+public:
   // Called on the audio thread, once per song, when the song has reached its last tick.
   // The argument is the song's generation (see Load).
   using EndHandler = std::function<void(std::uint64_t generation)>;
@@ -59,7 +59,7 @@ class MusicEngine {
   // 0..255; 255 is the synthesizer's normal loudness.
   void SetVolume(int level);
 
- private:
+private:
   static void Render(void* engine, std::uint8_t* stream, int length);
   static int OnTick(void* engine, int tick);
   static int OnEvent(void* engine, _fluid_midi_event_t* event);

@@ -14,8 +14,8 @@ QString ChooseSong(const QString& current, const QString& programFolder, std::mt
   const QStringList songs = ListMatchingEntries(folder, QStringLiteral("*.mid"));
   const int count = static_cast<int>(songs.size());
   if (count == 0) {
-    const QString text = QStringLiteral("Ve složce \"%1\" není žádná skladba (*.mid).")
-                             .arg(QDir::toNativeSeparators(folder));
+    const QString text =
+        QStringLiteral("Ve složce \"%1\" není žádná skladba (*.mid).").arg(QDir::toNativeSeparators(folder));
     throw std::runtime_error(text.toStdString());
   }
   const QString currentName = current.isEmpty() ? QString() : QFileInfo(current).fileName();

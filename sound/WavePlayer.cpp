@@ -13,8 +13,8 @@ namespace pinxel {
 namespace {
 
 [[noreturn]] void ThrowLoadError(const QString& path, const QString& reason) {
-  const QString text = QStringLiteral("Nelze načíst zvukový soubor \"%1\": %2.")
-                           .arg(QDir::toNativeSeparators(path), reason);
+  const QString text =
+      QStringLiteral("Nelze načíst zvukový soubor \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason);
   throw std::runtime_error(text.toStdString());
 }
 

@@ -19,7 +19,7 @@ class AudioOutput;
 // A player that has no clip (never loaded, or the load failed) is simply silent.
 // User-interface thread only.
 class WavePlayer {
- public:
+public:
   WavePlayer();
   ~WavePlayer();
   WavePlayer(const WavePlayer&) = delete;
@@ -34,8 +34,10 @@ class WavePlayer {
   bool IsLoaded() const { return m_chunk != nullptr; }
   QString FileName() const { return m_fileName; }
 
- private:
-  struct ChunkDeleter { void operator()(Mix_Chunk* chunk) const; };
+private:
+  struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const;
+  };
 
   std::shared_ptr<AudioOutput> m_output;
   int m_channel = -1;

@@ -77,12 +77,16 @@ ButtonPicture ArtPicture(const QString& controlName, QChar state) {
   if (control.kind == ControlKind::Crayon) return CrayonPicture(row - FirstCrayonRow, state);
   const ControlArt art = control.art;
   if (!art.file || !QByteArray(art.states).contains(char(state.unicode()))) return {};
-  const auto drawing = art.drawing == ArtDrawing::Direct ? ButtonPicture::Drawing::Direct : ButtonPicture::Drawing::Cached;
-  return Cached(controlName + '_' + state, [art, state] {
-    QByteArray svg = ReadArt(QLatin1String(art.file));
-    if (art.mirrored) svg = Mirrored(svg);
-    return SvgForState(svg, state);
-  }, drawing);
+  const auto drawing =
+      art.drawing == ArtDrawing::Direct ? ButtonPicture::Drawing::Direct : ButtonPicture::Drawing::Cached;
+  return Cached(
+      controlName + '_' + state,
+      [art, state] {
+        QByteArray svg = ReadArt(QLatin1String(art.file));
+        if (art.mirrored) svg = Mirrored(svg);
+        return SvgForState(svg, state);
+      },
+      drawing);
 }
 
 ButtonPicture CrayonPicture(int crayonIndex, QChar state) {
@@ -107,20 +111,26 @@ ButtonPicture CrayonPictureForColour(std::uint32_t colour, QChar state) {
   return Shared(QStringLiteral("crayon_%1_%2").arg(colour).arg(state), [&] {
     // Shadow and shine follow the paint in straight lines, and so does every pixel: all
     // pots of a state are mixed from the one with black paint and the one with white paint.
-    const ButtonPicture black = Cached(QStringLiteral("crayon_black_") + state, [state] { return CrayonSvg(qRgb(0, 0, 0), state); });
-    const ButtonPicture white = Cached(QStringLiteral("crayon_white_") + state, [state] { return CrayonSvg(qRgb(255, 255, 255), state); });
+    const ButtonPicture black =
+        Cached(QStringLiteral("crayon_black_") + state, [state] { return CrayonSvg(qRgb(0, 0, 0), state); });
+    const ButtonPicture white =
+        Cached(QStringLiteral("crayon_white_") + state, [state] { return CrayonSvg(qRgb(255, 255, 255), state); });
     return ButtonPicture::fromPaintMix(black, white, FromColourRef(colour));
   });
 }
 
 ButtonPicture AboutPicture(const QString& name) {
-  if (name == QLatin1String("title")) return Cached(QStringLiteral("about_title"), [] { return ReadArt(QStringLiteral("about_title")); });
+  if (name == QLatin1String("title"))
+    return Cached(QStringLiteral("about_title"), [] { return ReadArt(QStringLiteral("about_title")); });
   if (name == QLatin1String("close_N") || name == QLatin1String("close_H")) {
     const QChar state = name.back();
-    return Cached(QStringLiteral("about_") + name, [state] { return SvgForState(ReadArt(QStringLiteral("about_close")), state); });
+    return Cached(QStringLiteral("about_") + name,
+                  [state] { return SvgForState(ReadArt(QStringLiteral("about_close")), state); });
   }
-  if (name == QLatin1String("settings")) return Cached(QStringLiteral("about_settings"), [] { return ReadArt(QStringLiteral("gear")); });
-  if (name == QLatin1String("speaker")) return Cached(QStringLiteral("about_speaker"), [] { return ReadArt(QStringLiteral("speaker")); });
+  if (name == QLatin1String("settings"))
+    return Cached(QStringLiteral("about_settings"), [] { return ReadArt(QStringLiteral("gear")); });
+  if (name == QLatin1String("speaker"))
+    return Cached(QStringLiteral("about_speaker"), [] { return ReadArt(QStringLiteral("speaker")); });
   return {};
 }
 

@@ -32,7 +32,8 @@ QByteArray Pressed(const QByteArray& svg) {
   const qsizetype contentEnd = svg.lastIndexOf("</svg>");
   if (contentStart < 0 || contentEnd < contentStart) return svg;
   double w = 100, h = 100;
-  static const QRegularExpression viewBox(QStringLiteral("viewBox=\"([-\\d.]+)[ ,]+([-\\d.]+)[ ,]+([\\d.]+)[ ,]+([\\d.]+)\""));
+  static const QRegularExpression viewBox(
+      QStringLiteral("viewBox=\"([-\\d.]+)[ ,]+([-\\d.]+)[ ,]+([\\d.]+)[ ,]+([\\d.]+)\""));
   const auto match = viewBox.match(QString::fromUtf8(svg.mid(rootStart, contentStart - rootStart)));
   double x0 = 0, y0 = 0;
   if (match.hasMatch()) {
@@ -45,7 +46,12 @@ QByteArray Pressed(const QByteArray& svg) {
   const double dx = x0 + w * (1 - scale) / 2;
   const double dy = y0 + h * (1 - scale) / 2 + h * 0.025;
   const QByteArray open = QStringLiteral("<g transform=\"translate(%1 %2) scale(%3) translate(%4 %5)\">")
-                              .arg(dx).arg(dy).arg(scale).arg(-x0).arg(-y0).toUtf8();
+                              .arg(dx)
+                              .arg(dy)
+                              .arg(scale)
+                              .arg(-x0)
+                              .arg(-y0)
+                              .toUtf8();
   QByteArray result = svg;
   result.insert(contentEnd, "</g>");
   result.insert(contentStart + 1, open);
@@ -73,14 +79,10 @@ QByteArray MapSvgColours(const QByteArray& svg, QRgb (*f)(QRgb)) {
 
 QByteArray SvgForState(const QByteArray& normalSvg, QChar state) {
   switch (state.unicode()) {
-    case 'N':
-      return ShowMarked(ShowMarked(normalSvg, "hot", false), "down", false);
-    case 'H':
-      return MapSvgColours(ShowMarked(ShowMarked(normalSvg, "hot", true), "down", false), Brighter);
-    case 'D':
-      return Pressed(MapSvgColours(ShowMarked(ShowMarked(normalSvg, "hot", false), "down", true), Darker));
-    default:
-      return {};
+    case 'N': return ShowMarked(ShowMarked(normalSvg, "hot", false), "down", false);
+    case 'H': return MapSvgColours(ShowMarked(ShowMarked(normalSvg, "hot", true), "down", false), Brighter);
+    case 'D': return Pressed(MapSvgColours(ShowMarked(ShowMarked(normalSvg, "hot", false), "down", true), Darker));
+    default: return {};
   }
 }
 

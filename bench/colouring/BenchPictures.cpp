@@ -126,8 +126,8 @@ QImage Maze(int width, int height, QPoint& start) {
     seen[std::size_t(ny) * columns + nx] = 1;
     open(1 + 3 * nx, 1 + 3 * ny, 2, 2);
     // Knock down the wall between the two cells.
-    open(1 + 3 * std::min(cx, nx) + (nx != cx ? 2 : 0), 1 + 3 * std::min(cy, ny) + (ny != cy ? 2 : 0),
-         nx != cx ? 1 : 2, ny != cy ? 1 : 2);
+    open(1 + 3 * std::min(cx, nx) + (nx != cx ? 2 : 0), 1 + 3 * std::min(cy, ny) + (ny != cy ? 2 : 0), nx != cx ? 1 : 2,
+         ny != cy ? 1 : 2);
     stack.push_back({nx, ny});
   }
   start = QPoint(1, 1);

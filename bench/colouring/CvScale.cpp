@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
   bool widthOk = false, heightOk = false, repeatOk = true;
   const int width = args[1].toInt(&widthOk), height = args[2].toInt(&heightOk);
   const int repeat = args.size() == 5 ? args[4].toInt(&repeatOk) : 1;
-  if (!widthOk || !heightOk || !repeatOk || width < 1 || height < 1 || width > 16384 || height > 16384 ||
-      repeat < 1)
+  if (!widthOk || !heightOk || !repeatOk || width < 1 || height < 1 || width > 16384 || height > 16384 || repeat < 1)
     return Usage();
   QImageReader reader(args[0]);
   QImage image = reader.read();

@@ -4,8 +4,8 @@
 
 #include "colouring/FloodFill.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstring>
 #include <map>
 
@@ -58,9 +58,8 @@ const Scene& SceneFor(int picture) {
 }
 
 void Label(benchmark::State& state, int picture) {
-  static const char* names[] = {"drawing 1920x1080", "drawing 3840x2160", "maze 1920x1080",
-                                "white page 1920x1080", "white page 3840x2160",
-                                "islands 1920x1080",    "islands 3840x2160"};
+  static const char* names[] = {"drawing 1920x1080",    "drawing 3840x2160", "maze 1920x1080",   "white page 1920x1080",
+                                "white page 3840x2160", "islands 1920x1080", "islands 3840x2160"};
   state.SetLabel(names[picture]);
 }
 

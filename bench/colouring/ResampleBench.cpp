@@ -49,7 +49,8 @@ void BM_ResampleBilinear(benchmark::State& state) {
 #ifdef PINXEL_BENCH_OPENCV
 void BM_CvResizeLinear(benchmark::State& state) {
   cv::Mat source(Source().height(), Source().width(), CV_8UC4);
-  for (int y = 0; y < source.rows; ++y) std::memcpy(source.ptr(y), Source().constScanLine(y), std::size_t(source.cols) * 4);
+  for (int y = 0; y < source.rows; ++y)
+    std::memcpy(source.ptr(y), Source().constScanLine(y), std::size_t(source.cols) * 4);
   cv::Mat target(int(state.range(1)), int(state.range(0)), CV_8UC4);
   for (auto _ : state) {
     cv::resize(source, target, target.size(), 0, 0, cv::INTER_LINEAR);

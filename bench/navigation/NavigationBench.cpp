@@ -4,7 +4,6 @@
 #include "app/ErrorReport.h"
 #include "app/Folders.h"
 #include "app/MainF.h"
-#include "tests/app/MainFrmTestAccess.h"
 #include "app/PaintBox.h"
 #include "app/SoundLoader.h"
 #include "colouring/Resample.h"
@@ -12,6 +11,7 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
 #include "sound/LinkedSoundSystem.h"
+#include "tests/app/MainFrmTestAccess.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Loading a 1600x1200 picture file: UCL's decompressor alone over the file's blocks versus
 // the whole LoadPicture (file, block framing, load stream, BMP decode to RGB32).
 #include "pictures/BlockStream.h"
+#include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
-#include "pictures/BlockStreamWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,8 @@ QImage LineDrawing() {
   painter.setPen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   std::mt19937 random(7);
   const auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  for (int i = 0; i < 14; ++i) painter.drawEllipse(QPoint(uniform(100, 1500), uniform(100, 1100)), uniform(40, 260), uniform(40, 200));
+  for (int i = 0; i < 14; ++i)
+    painter.drawEllipse(QPoint(uniform(100, 1500), uniform(100, 1100)), uniform(40, 260), uniform(40, 200));
   for (int i = 0; i < 10; ++i) painter.drawLine(uniform(0, 1600), uniform(0, 1200), uniform(0, 1600), uniform(0, 1200));
   painter.drawRect(20, 20, kWidth - 40, kHeight - 40);
   return image;

@@ -13,10 +13,10 @@ namespace pinxel {
 
 namespace {
 class BitmapWindow : public QWidget {
- public:
+public:
   explicit BitmapWindow(QImage image) : m_image(std::move(image)) {}
 
- protected:
+protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.drawImage(rect(), m_image);
@@ -28,7 +28,7 @@ class BitmapWindow : public QWidget {
     }
   }
 
- private:
+private:
   QImage m_image;
   bool m_reported = false;
 };

@@ -1,15 +1,15 @@
 #include "app/PinxAbout.h"
-#include "tests/app/SettingsDialogProbe.h"
 #include "app/Version.h"
 #include "controls/ImageButton.h"
+#include "tests/app/SettingsDialogProbe.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
-#include <QUrl>
-#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace pinxel {

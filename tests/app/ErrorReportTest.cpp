@@ -40,9 +40,9 @@ TEST_F(ReportedHandler, ReportsWhatTheHandlerThrowsAndTheSignalGoesOn) {
                    Reported(&window, [] { throw std::runtime_error("Soubor nelze přečíst."); }));
   QObject::connect(&action, &QAction::triggered, &window, Reported(&window, [](bool) { throw 42; }));
   QObject::connect(&action, &QAction::triggered, &window, Reported(&window, [&](bool checked) {
-                     checkedSeen = !checked;  // the signal's argument reaches the handler
-                     ++after;
-                   }));
+    checkedSeen = !checked;  // the signal's argument reaches the handler
+    ++after;
+  }));
   EXPECT_NO_THROW(action.trigger());
   EXPECT_NO_THROW(action.trigger());
   EXPECT_EQ(after, 2);
@@ -53,8 +53,8 @@ TEST_F(ReportedHandler, ReportsWhatTheHandlerThrowsAndTheSignalGoesOn) {
 
 TEST_F(ReportedHandler, TimersAndQueuedCallsReportToo) {
   QTimer::singleShot(0, &window, Reported(&window, [] { throw std::runtime_error("Hudbu nelze spustit."); }));
-  QMetaObject::invokeMethod(
-      &window, Reported(&window, [] { throw std::runtime_error("Zvuk nelze spustit."); }), Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&window, Reported(&window, [] { throw std::runtime_error("Zvuk nelze spustit."); }),
+                            Qt::QueuedConnection);
   EXPECT_TRUE(QTest::qWaitFor([this] { return texts.size() == 2; }));
   EXPECT_TRUE(texts.contains("Hudbu nelze spustit."));
   EXPECT_TRUE(texts.contains("Zvuk nelze spustit."));

@@ -7,7 +7,12 @@ namespace pinxel {
 TEST(Keyboard, DispatchTable) {
   using K = KeyCommand;
   const auto None = Qt::NoModifier, Shift = Qt::ShiftModifier, Ctrl = Qt::ControlModifier, Alt = Qt::AltModifier;
-  struct Case { int key; Qt::KeyboardModifiers mods; bool fillMode; KeyCommand expected; };
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    bool fillMode;
+    KeyCommand expected;
+  };
   const Case cases[] = {
       {Qt::Key_Right, None, false, K::NextPicture},
       {Qt::Key_Left, None, true, K::PreviousPicture},

@@ -26,7 +26,11 @@ TEST(Layout, DesignSizeKeepsEveryControl) {
 }
 
 TEST(Layout, ScreenSizesGiveTheDesignedFigures) {
-  struct Case { QSize client; QRect design; QRect expected; };
+  struct Case {
+    QSize client;
+    QRect design;
+    QRect expected;
+  };
   const Case cases[] = {
       {{1802, 1378}, PB1Design, {152, 130, 1496, 1108}},
       {{1280, 1024}, PB1Design, {107, 96, 1064, 824}},

@@ -107,8 +107,9 @@ TEST_F(WindowTest, NewPicturePageIsNamedByItsWholeKind) {
   TMainFrm& w = Open();
   // Only one new-picture page is listed: the one the folder listing returns last.
   ASSERT_EQ(Inside(w).PictureList().size(), 1);
-  const QString expected = Inside(w).PictureList()[0].endsWith(QStringLiteral("zz-divny.pinx")) ? QStringLiteral("zz-divny")
-                                                                                       : QStringLiteral("nový obrázek");
+  const QString expected = Inside(w).PictureList()[0].endsWith(QStringLiteral("zz-divny.pinx"))
+                               ? QStringLiteral("zz-divny")
+                               : QStringLiteral("nový obrázek");
   EXPECT_EQ(Inside(w).lFile()->text(), expected);
 }
 

@@ -89,7 +89,8 @@ QMimeData* FileDrag(const QStringList& files) {
 
 TEST_F(PictureImport, DropOfTwoFilesOneBadImportsTheGoodOneAndReportsTheOther) {
   TMainFrm& w = OpenColoured();
-  const std::unique_ptr<QMimeData> drag(FileDrag({Drawing(QStringLiteral("c.png")), NotAnImage(QStringLiteral("zlomený.png"))}));
+  const std::unique_ptr<QMimeData> drag(
+      FileDrag({Drawing(QStringLiteral("c.png")), NotAnImage(QStringLiteral("zlomený.png"))}));
   const QPoint at(w.width() / 2, w.height() / 2);
   QDragEnterEvent enter(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&w, &enter);
@@ -238,7 +239,8 @@ TEST_F(PictureImport, ClosingTheWindowDuringAnImportKeepsTheColouringAndShowsNot
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(PictureErrors().isEmpty());
   // The picture was made whole or not at all.
-  for (const QString& entry : DataEntries()) EXPECT_FALSE(entry.endsWith(QStringLiteral(".tmp"))) << entry.toStdString();
+  for (const QString& entry : DataEntries())
+    EXPECT_FALSE(entry.endsWith(QStringLiteral(".tmp"))) << entry.toStdString();
 }
 
 }  // namespace pinxel

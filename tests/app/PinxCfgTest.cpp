@@ -20,12 +20,13 @@ namespace pinxel {
 namespace {
 
 class SettingsDialog : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { path = pinxel::test::MakeTempFolder("cfg") + "/pinxel.ini"; }
 
   std::unique_ptr<TPinxCfgDlg> Open(const QStringList& devices) {
     store = std::make_unique<SettingsStore>(path);
-    auto dialog = std::make_unique<TPinxCfgDlg>(nullptr, [this] { ++applied; }, devices, *store);
+    auto dialog = std::make_unique<TPinxCfgDlg>(
+        nullptr, [this] { ++applied; }, devices, *store);
     dialog->show();
     return dialog;
   }

@@ -27,7 +27,8 @@ TEST(ParseIniInteger, DecimalHexAndEverythingElse) {
 }
 
 TEST(IniText, FindsValuesWithoutRegardToCaseAndOnlyInTheirSection) {
-  const QByteArray text = "; comment\n[other]\nMIDIPort=5\n\n[Main]\n  midiport = 3 \nnotisk=\"1\"\n[MAIN2]\nnotisk=0\n";
+  const QByteArray text =
+      "; comment\n[other]\nMIDIPort=5\n\n[Main]\n  midiport = 3 \nnotisk=\"1\"\n[MAIN2]\nnotisk=0\n";
   EXPECT_EQ(IniValue(text, "MAIN", "MIDIPort"), QByteArray("3"));
   EXPECT_EQ(IniValue(text, "MAIN", "notisk"), QByteArray("1"));
   EXPECT_EQ(IniValue(text, "MAIN", "missing"), std::nullopt);
@@ -61,12 +62,15 @@ TEST(IniText, WritingChangesOnlyTheLineItWrites) {
        "; parent's note\n[MAIN]\n# keep\nunknown = x\nMIDIPort=0\nnotisk=1\n\n[Other]\nMIDIPort=9\n",
        "; parent's note\n[MAIN]\n# keep\nunknown = x\nMIDIPort=2\nnotisk=1\n\n[Other]\nMIDIPort=9\n"},
       {"Latin-2 and UTF-8 bytes around the line",
-       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8" "erven\xe1\nMIDIPort=1\n; \xc5\xbelut\xc3\xbd\n",
-       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8" "erven\xe1\nMIDIPort=2\n; \xc5\xbelut\xc3\xbd\n"},
-      {"CRLF line ends, a byte-order mark, no final line end",
-       "\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\nMIDIPort=5", "\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\nMIDIPort=2"},
+       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8"
+       "erven\xe1\nMIDIPort=1\n; \xc5\xbelut\xc3\xbd\n",
+       "; P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2\n[MAIN]\nn\xe1zev=\xe8"
+       "erven\xe1\nMIDIPort=2\n; \xc5\xbelut\xc3\xbd\n"},
+      {"CRLF line ends, a byte-order mark, no final line end", "\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\nMIDIPort=5",
+       "\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\nMIDIPort=2"},
       {"mixed line ends stay mixed", "[MAIN]\nMIDIPort=5\r\nnotisk=0\n", "[MAIN]\nMIDIPort=2\r\nnotisk=0\n"},
-      {"a new key ends like its neighbour", "[MAIN]\r\nnotisk=1\r\n\r\n[x]\n", "[MAIN]\r\nnotisk=1\r\nMIDIPort=2\r\n\r\n[x]\n"},
+      {"a new key ends like its neighbour", "[MAIN]\r\nnotisk=1\r\n\r\n[x]\n",
+       "[MAIN]\r\nnotisk=1\r\nMIDIPort=2\r\n\r\n[x]\n"},
       {"a new key after a last line without a line end", "[MAIN]\r\nnotisk=1", "[MAIN]\r\nnotisk=1\r\nMIDIPort=2"},
       {"a new section after CRLF lines", "[x]\r\na=\xe8", "[x]\r\na=\xe8\r\n\r\n[MAIN]\r\nMIDIPort=2\r\n"},
       {"only the first of two entries", "[MAIN]\nMIDIPort=1\nMIDIPort=3\n", "[MAIN]\nMIDIPort=2\nMIDIPort=3\n"},
@@ -78,7 +82,7 @@ TEST(IniText, WritingChangesOnlyTheLineItWrites) {
 }
 
 class Store : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { path = pinxel::test::MakeTempFolder("settings") + "/pinxel.ini"; }
   void WriteFile(const QByteArray& content) {
     QFile file(path);
@@ -109,7 +113,7 @@ TEST_F(Store, ReadsTheFileAnewEveryTime) {
   WriteFile("[MAIN]\nMIDIPort=$1\nnotisk=yes\n");
   EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), 1);
   EXPECT_FALSE(store.ReadBool("MAIN", "notisk", false));  // not an integer: the default
-  WriteFile("\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\n");  // saved by an editor with a byte-order mark
+  WriteFile("\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\n");        // saved by an editor with a byte-order mark
   EXPECT_FALSE(store.ReadBool("MAIN", "notisk", true));
   EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 4), 4);
 }
@@ -127,7 +131,9 @@ TEST_F(Store, WritesAtOnceKeepingTheRestOfTheFile) {
 }
 
 TEST_F(Store, WritingKeepsEveryOtherByteOfTheFile) {
-  const QByteArray before = "; Nastaven\xed programu\r\n[MAIN]\r\nnotisk=0\r\njazyk=\xe8" "e\xb9tina\r\n[Jin\xe9]\r\nx=1";
+  const QByteArray before =
+      "; Nastaven\xed programu\r\n[MAIN]\r\nnotisk=0\r\njazyk=\xe8"
+      "e\xb9tina\r\n[Jin\xe9]\r\nx=1";
   WriteFile(before);
   SettingsStore store(path);
   store.WriteBool("MAIN", "notisk", true);

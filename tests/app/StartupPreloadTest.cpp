@@ -20,7 +20,8 @@ QSize ScreenSize() { return QGuiApplication::primaryScreen()->availableGeometry(
 // picture would be scaled twice.
 TEST_F(WindowTest, PreloadScalesForThePaintAreaTheWindowLaysOut) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
-  for (const QSize client : {QSize(901, 689), QSize(800, 600), QSize(1280, 1024), QSize(1920, 1080), QSize(3840, 2160)}) {
+  for (const QSize client :
+       {QSize(901, 689), QSize(800, 600), QSize(1280, 1024), QSize(1920, 1080), QSize(3840, 2160)}) {
     TMainFrm& w = Open(client);
     EXPECT_EQ(StartupPreload::PaintAreaSize(client), Inside(w).PB1()->size()) << client.width();
   }
@@ -76,13 +77,15 @@ TEST_F(WindowTest, PreloadHandsOverOnlyWhatWasAskedForAndKeepsFailuresForTheWind
 TEST_F(WindowTest, PreloadPassesOverAFifoNamedLikeAPicture) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
   ASSERT_EQ(mkfifo(QFile::encodeName(Picture(QStringLiteral("B"))).constData(), 0600), 0);
-  const ChildResult start = RunInChild([&] {
-    StartupPreload preload(dataFolder, {901, 689});
-    const auto library = preload.TakeLibrary(dataFolder);
-    const auto picture = preload.TakePicture(Picture(QStringLiteral("a")));
-    if (!library) return std::string("no library");
-    return library->pictures.join(u',').toStdString() + (picture && !picture->error ? " shown" : " not shown");
-  }, 60);
+  const ChildResult start = RunInChild(
+      [&] {
+        StartupPreload preload(dataFolder, {901, 689});
+        const auto library = preload.TakeLibrary(dataFolder);
+        const auto picture = preload.TakePicture(Picture(QStringLiteral("a")));
+        if (!library) return std::string("no library");
+        return library->pictures.join(u',').toStdString() + (picture && !picture->error ? " shown" : " not shown");
+      },
+      60);
   ASSERT_TRUE(start.finished) << "the start-up waited on a FIFO";
   EXPECT_EQ(start.output, Picture(QStringLiteral("a")).toStdString() + " shown");
 }

@@ -1,10 +1,10 @@
 #include "tests/app/WindowFixture.h"
 
-#include "tests/app/SettingsDialogProbe.h"
 #include "app/ShadeScale.h"
 #include "app/Swatch.h"
 #include "colouring/WhitePixel.h"
 #include "controls/ImageButton.h"
+#include "tests/app/SettingsDialogProbe.h"
 
 namespace pinxel {
 
@@ -175,9 +175,9 @@ TEST_F(Tools, KeyboardFillColoursTheLowestWhiteAreaWithEachKey) {
 TEST_F(Tools, CtrlPAndCtrlF1OpenTheSettingsOverTheWindow) {
   TMainFrm& w = OpenOne();
   using Press = std::pair<Qt::Key, Qt::KeyboardModifiers>;
-  for (const auto& [key, modifiers] : {Press{Qt::Key_P, Qt::ControlModifier},
-                                       Press{Qt::Key_F1, Qt::ControlModifier | Qt::AltModifier},
-                                       Press{Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier}}) {
+  for (const auto& [key, modifiers] :
+       {Press{Qt::Key_P, Qt::ControlModifier}, Press{Qt::Key_F1, Qt::ControlModifier | Qt::AltModifier},
+        Press{Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier}}) {
     QWidget* owner = nullptr;
     CloseSettingsDialogWhenOpen(owner);
     QTest::keyClick(&w, key, modifiers);

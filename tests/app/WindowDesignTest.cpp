@@ -15,8 +15,8 @@ namespace test {
 namespace {
 
 TEST(Crayons, HoldTheStoredColourValuesInOrder) {
-  const uint32_t colorTmp[] = {263389,  3441923,  11552771, 10040217, 3368601,  1283071,  10053375, 3407871,
-                               16382461, 789516, 2964210,  976956,   16751449, 13085695, 13421414, 10066329};
+  const uint32_t colorTmp[] = {263389,   3441923, 11552771, 10040217, 3368601,  1283071,  10053375, 3407871,
+                               16382461, 789516,  2964210,  976956,   16751449, 13085695, 13421414, 10066329};
   const uint32_t colorTmpStart[] = {197527,   2582018, 8467715, 7807863, 2313332,  880062,   4916440,  64507,
                                     14606059, 789516,  200908,  372777,  16344066, 11108348, 12302907, 5987164};
   for (int i = 0; i < CrayonCount; ++i) {
@@ -79,8 +79,8 @@ TEST_F(WindowDesign, PrintedLayoutIsTheWindowsLayout) {
 TEST(PrintLayout, ClientSizeIsTwoNumbersWithAnX) {
   EXPECT_EQ(ParseClientSize(QStringLiteral("1280x1024")), QSize(1280, 1024));
   EXPECT_EQ(ParseClientSize(QStringLiteral("1x32767")), QSize(1, 32767));
-  for (const char* bad : {"", "1280", "1280x", "x1024", "0x10", "10x0", "-5x10", "1280X1024", "1280x1024 ",
-                          "99999x10", "12.5x10", "abcxdef"})
+  for (const char* bad : {"", "1280", "1280x", "x1024", "0x10", "10x0", "-5x10", "1280X1024", "1280x1024 ", "99999x10",
+                          "12.5x10", "abcxdef"})
     EXPECT_EQ(ParseClientSize(QString::fromLatin1(bad)), std::nullopt) << bad;
 }
 

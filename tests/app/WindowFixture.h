@@ -3,13 +3,13 @@
 #include "app/ErrorReport.h"
 #include "app/Folders.h"
 #include "app/MainF.h"
-#include "tests/app/MainFrmTestAccess.h"
 #include "app/PaintBox.h"
 #include "app/SettingsStore.h"
+#include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
+#include "tests/app/MainFrmTestAccess.h"
 #include "tests/support/TestSupport.h"
-#include "pictures/BlockStreamWriter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,8 +91,7 @@ protected:
   QStringList PictureErrors() const {
     QStringList result;
     for (const QString& e : errors)
-      if (!e.contains(QStringLiteral(".wav"), Qt::CaseInsensitive) && !e.contains(QStringLiteral("Media")))
-        result << e;
+      if (!e.contains(QStringLiteral(".wav"), Qt::CaseInsensitive) && !e.contains(QStringLiteral("Media"))) result << e;
     return result;
   }
 

@@ -24,7 +24,10 @@ std::vector<int> Clearance(const std::vector<uint8_t>& border, int w, int h) {
   auto at = [&](int x, int y) -> int& { return d[size_t(y) * w + x]; };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      if (border[size_t(y) * w + x]) { at(x, y) = 0; continue; }
+      if (border[size_t(y) * w + x]) {
+        at(x, y) = 0;
+        continue;
+      }
       int v = 1;  // one step off the image edge
       if (x > 0 && y > 0) {
         v = std::min({at(x - 1, y), at(x, y - 1), at(x - 1, y - 1), x < w - 1 ? at(x + 1, y - 1) : 0}) + 1;
@@ -63,10 +66,15 @@ std::vector<Area> FindAreas(const QImage& image) {
         const QPoint p = stack.back();
         stack.pop_back();
         ++area.pixels;
-        left = std::min(left, p.x()); right = std::max(right, p.x());
-        top = std::min(top, p.y()); bottom = std::max(bottom, p.y());
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
         const int c = clearance[size_t(p.y()) * w + p.x()];
-        if (c > area.clearance) { area.clearance = c; area.seed = p; }
+        if (c > area.clearance) {
+          area.clearance = c;
+          area.seed = p;
+        }
         const QPoint next[4] = {{p.x() - 1, p.y()}, {p.x() + 1, p.y()}, {p.x(), p.y() - 1}, {p.x(), p.y() + 1}};
         for (const QPoint& n : next) {
           if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) continue;

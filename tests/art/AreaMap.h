@@ -11,8 +11,8 @@ namespace pinxel {
 struct Area {
   QRect bounds;
   qsizetype pixels = 0;
-  QPoint seed;       // the pixel farthest from any border black (or the image edge)
-  int clearance = 0; // its chessboard distance to the nearest border black
+  QPoint seed;        // the pixel farthest from any border black (or the image edge)
+  int clearance = 0;  // its chessboard distance to the nearest border black
 };
 
 // Every area of `image` (any format), in scan order of their first pixel.

@@ -58,7 +58,8 @@ TEST(Art, BackgroundHasWhiteFieldsUnderTheControls) {
       // Well inside each field (a pixel of anti-aliasing at its edge is fine).
       const QRect inner(qCeil(field.left() * sx) + 2, qCeil(field.top() * sy) + 2, int(field.width() * sx) - 4,
                         int(field.height() * sy) - 4);
-      for (const QPoint p : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
+      for (const QPoint p :
+           {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
         EXPECT_EQ(image.pixel(p), qRgb(255, 255, 255)) << size.width() << ": " << p.x() << ',' << p.y();
       }
     }

@@ -104,8 +104,10 @@ TEST(BundledPictures, HeadersAndPurelyBlackAndWhitePixels) {
       }
     }
     EXPECT_EQ(other, 0) << "pixels neither black nor white";
-    if (newPage) EXPECT_EQ(black, 0) << "the new-picture page is all white";
-    else EXPECT_GT(black, 0);
+    if (newPage)
+      EXPECT_EQ(black, 0) << "the new-picture page is all white";
+    else
+      EXPECT_GT(black, 0);
   }
 }
 
@@ -138,8 +140,10 @@ TEST(BundledPictures, AreasMatchTheLevelAndNoneIsTooSmallToColour) {
     const std::vector<Area> areas = FindAreas(Load(file, header));
     int colourable = 0;
     for (const Area& area : areas) {
-      if (area.clearance >= kColourableClearance) ++colourable;
-      else EXPECT_LE(area.clearance, kSpeckClearance) << "an area too small to colour at " << Describe(area).toStdString();
+      if (area.clearance >= kColourableClearance)
+        ++colourable;
+      else
+        EXPECT_LE(area.clearance, kSpeckClearance) << "an area too small to colour at " << Describe(area).toStdString();
     }
     const int level = levels.value(name, 0);
     if (level < 1 || level > 3) continue;  // reported by the level test

@@ -21,8 +21,11 @@ QPoint MapPoint(QPoint p, QSize from, QSize to) {
 }  // namespace
 
 QString Describe(const Area& area) {
-  return QStringLiteral("%1x%2+%3+%4").arg(area.bounds.width()).arg(area.bounds.height())
-      .arg(area.bounds.x()).arg(area.bounds.y());
+  return QStringLiteral("%1x%2+%3+%4")
+      .arg(area.bounds.width())
+      .arg(area.bounds.height())
+      .arg(area.bounds.x())
+      .arg(area.bounds.y());
 }
 
 QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSize size) {

@@ -42,7 +42,11 @@ TEST(LeakCheck, FindsTheAreasAFillSees) {
 }
 
 TEST(LeakCheck, AThinLineOpensWhenShrunkAThickOneHolds) {
-  struct Case { int lineWidth; QSize size; bool leaks; };
+  struct Case {
+    int lineWidth;
+    QSize size;
+    bool leaks;
+  };
   const Case cases[] = {
       {1, {160, 120}, true},   // a one-pixel line falls between the samples
       {1, {400, 300}, false},  // at its own size nothing changes

@@ -130,21 +130,20 @@ constexpr Modes kChosenPencil{false, false, true}, kAllPencil{true, false, true}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ColourChoiceModes,
-    ::testing::Values(
-        ModeCase{"AllFromChosen", kChosenPencil, Action::AllColours, kAll, true, false},
-        ModeCase{"AllKeepsKeys", kKeys, Action::AllColours, kKeys, true, false},
-        ModeCase{"KeysFromChosen", kChosenPencil, Action::RandomWithKeys, kKeys, true, false},
-        ModeCase{"KeysFromAll", kAll, Action::RandomWithKeys, kKeys, true, false},
-        ModeCase{"KeysAgain", kKeys, Action::RandomWithKeys, kKeys, true, false},
-        ModeCase{"CrayonEndsKeys", kKeysPencil, Action::Crayon, kChosen, false, false},
-        ModeCase{"CrayonEndsAll", kAll, Action::Crayon, kChosen, false, false},
-        ModeCase{"ShadeEndsKeysKeepsPencil", kKeysPencil, Action::Shade, kChosenPencil, false, false},
-        ModeCase{"ShadeEndsAll", kAll, Action::Shade, kChosen, false, false},
-        ModeCase{"PencilOn", kAll, Action::Pencil, kAllPencil, false, true},
-        ModeCase{"PencilOff", kChosenPencil, Action::Pencil, kChosen, false, true},
-        ModeCase{"FillInRandomMode", kAll, Action::FillClick, kAll, true, false},
-        ModeCase{"FillInKeysMode", kKeys, Action::FillClick, kKeys, true, false},
-        ModeCase{"FillInChosenMode", kChosen, Action::FillClick, kChosen, false, true}),
+    ::testing::Values(ModeCase{"AllFromChosen", kChosenPencil, Action::AllColours, kAll, true, false},
+                      ModeCase{"AllKeepsKeys", kKeys, Action::AllColours, kKeys, true, false},
+                      ModeCase{"KeysFromChosen", kChosenPencil, Action::RandomWithKeys, kKeys, true, false},
+                      ModeCase{"KeysFromAll", kAll, Action::RandomWithKeys, kKeys, true, false},
+                      ModeCase{"KeysAgain", kKeys, Action::RandomWithKeys, kKeys, true, false},
+                      ModeCase{"CrayonEndsKeys", kKeysPencil, Action::Crayon, kChosen, false, false},
+                      ModeCase{"CrayonEndsAll", kAll, Action::Crayon, kChosen, false, false},
+                      ModeCase{"ShadeEndsKeysKeepsPencil", kKeysPencil, Action::Shade, kChosenPencil, false, false},
+                      ModeCase{"ShadeEndsAll", kAll, Action::Shade, kChosen, false, false},
+                      ModeCase{"PencilOn", kAll, Action::Pencil, kAllPencil, false, true},
+                      ModeCase{"PencilOff", kChosenPencil, Action::Pencil, kChosen, false, true},
+                      ModeCase{"FillInRandomMode", kAll, Action::FillClick, kAll, true, false},
+                      ModeCase{"FillInKeysMode", kKeys, Action::FillClick, kKeys, true, false},
+                      ModeCase{"FillInChosenMode", kChosen, Action::FillClick, kChosen, false, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ColourChoice, StartsRedWithARedScale) {
@@ -175,7 +174,9 @@ TEST(SliderGeometry, CentreMarksTheRow) {
 }
 
 TEST(SliderGeometry, DragIsClampedToFirstAndLastRow) {
-  struct Case { int wanted, expected; };
+  struct Case {
+    int wanted, expected;
+  };
   for (const Case c : {Case{-400, 49}, Case{48, 49}, Case{49, 49}, Case{300, 300}, Case{49 + 554, 49 + 554},
                        Case{49 + 555, 49 + 554}, Case{5000, 49 + 554}})
     EXPECT_EQ(ClampSliderTop(c.wanted, 65, 555, 32), c.expected) << c.wanted;

@@ -2,8 +2,8 @@
 
 #include "PixelArt.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <queue>
 #include <random>
 

@@ -12,9 +12,9 @@ namespace colouring_test {
 // '#' border black (0,0,0), '.' white, 'g' grey (128,128,128), 'k' black crayon (12,12,12),
 // 'r' red (255,0,0), 'b' blue (0,0,255).
 inline const std::map<QChar, QRgb>& Palette() {
-  static const std::map<QChar, QRgb> palette = {
-      {'#', qRgb(0, 0, 0)},     {'.', qRgb(255, 255, 255)}, {'g', qRgb(128, 128, 128)},
-      {'k', qRgb(12, 12, 12)}, {'r', qRgb(255, 0, 0)},     {'b', qRgb(0, 0, 255)}};
+  static const std::map<QChar, QRgb> palette = {{'#', qRgb(0, 0, 0)},       {'.', qRgb(255, 255, 255)},
+                                                {'g', qRgb(128, 128, 128)}, {'k', qRgb(12, 12, 12)},
+                                                {'r', qRgb(255, 0, 0)},     {'b', qRgb(0, 0, 255)}};
   return palette;
 }
 

@@ -2,9 +2,9 @@
 #include "colouring/ResampleKernels.h"
 
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace pinxel {
@@ -113,43 +113,43 @@ TEST(Resample, EveryKernelVariantGivesTheSameBytes) {
   // Columns anywhere in the row, and columns close together as when enlarging (each at
   // most two pixels right of the one before), which some kernels read in groups.
   for (const bool close : {false, true})
-  for (int width : {1, 2, 3, 5, 8, 77, 523}) {
-    resample::ColumnTable columns;
-    int left = 0;
-    for (int x = 0; x < width; ++x) {
-      left = close ? std::min(201, left + int(random() % 3)) : int(random() % 202);
-      columns.offset.push_back(left * 4);
-      const int right = int(random() % (resample::kHorizontalOne + 1));
-      for (int c = 0; c < 4; ++c) {
-        columns.weights.push_back(int16_t(resample::kHorizontalOne - right));
-        columns.weights.push_back(int16_t(right));
+    for (int width : {1, 2, 3, 5, 8, 77, 523}) {
+      resample::ColumnTable columns;
+      int left = 0;
+      for (int x = 0; x < width; ++x) {
+        left = close ? std::min(201, left + int(random() % 3)) : int(random() % 202);
+        columns.offset.push_back(left * 4);
+        const int right = int(random() % (resample::kHorizontalOne + 1));
+        for (int c = 0; c < 4; ++c) {
+          columns.weights.push_back(int16_t(resample::kHorizontalOne - right));
+          columns.weights.push_back(int16_t(right));
+        }
       }
-    }
-    resample::GroupCloseColumns(columns, source.width());
-    if (close && width >= 77) {
-      ASSERT_GT(columns.closeGroups, 0) << width;
-    }
-    std::vector<int16_t> reference(4 * width), row(4 * width);
-    std::vector<int16_t> lower(4 * width);
-    resample::ScalarKernels().horizontal(source.constBits(), columns, width, reference.data());
-    resample::ScalarKernels().horizontal(source.constScanLine(7), columns, width, lower.data());
-    for (int weight : {0, 1, 12345, 16384, 32767}) {
-      std::vector<uint8_t> expected(4 * width), out(4 * width), shifted(4 * width + 64);
-      resample::ScalarKernels().vertical(reference.data(), lower.data(), weight, 4 * width, expected.data());
-      for (const auto* k : kernels) {
-        k->horizontal(source.constBits(), columns, width, row.data());
-        ASSERT_EQ(row, reference) << k->name << " width " << width;
-        k->vertical(reference.data(), lower.data(), weight, 4 * width, out.data());
-        ASSERT_EQ(out, expected) << k->name << " width " << width << " weight " << weight;
-        // Written past the caches, from any start in a cache line.
-        for (int start : {0, 1, 63}) {
-          k->verticalToMemory(reference.data(), lower.data(), weight, 4 * width, shifted.data() + start);
-          ASSERT_TRUE(std::equal(expected.begin(), expected.end(), shifted.begin() + start))
-              << k->name << " to memory, width " << width << " weight " << weight << " start " << start;
+      resample::GroupCloseColumns(columns, source.width());
+      if (close && width >= 77) {
+        ASSERT_GT(columns.closeGroups, 0) << width;
+      }
+      std::vector<int16_t> reference(4 * width), row(4 * width);
+      std::vector<int16_t> lower(4 * width);
+      resample::ScalarKernels().horizontal(source.constBits(), columns, width, reference.data());
+      resample::ScalarKernels().horizontal(source.constScanLine(7), columns, width, lower.data());
+      for (int weight : {0, 1, 12345, 16384, 32767}) {
+        std::vector<uint8_t> expected(4 * width), out(4 * width), shifted(4 * width + 64);
+        resample::ScalarKernels().vertical(reference.data(), lower.data(), weight, 4 * width, expected.data());
+        for (const auto* k : kernels) {
+          k->horizontal(source.constBits(), columns, width, row.data());
+          ASSERT_EQ(row, reference) << k->name << " width " << width;
+          k->vertical(reference.data(), lower.data(), weight, 4 * width, out.data());
+          ASSERT_EQ(out, expected) << k->name << " width " << width << " weight " << weight;
+          // Written past the caches, from any start in a cache line.
+          for (int start : {0, 1, 63}) {
+            k->verticalToMemory(reference.data(), lower.data(), weight, 4 * width, shifted.data() + start);
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), shifted.begin() + start))
+                << k->name << " to memory, width " << width << " weight " << weight << " start " << start;
+          }
         }
       }
     }
-  }
 }
 
 TEST(Resample, TransparentPixelsLieOnWhitePaper) {
@@ -186,14 +186,10 @@ TEST(Resample, OutputsStayByteForByteTheSame) {
     uint64_t hash;
   };
   const Case cases[] = {
-      {160, 120, 192, 108, 0x28ec22a268fbc89bull},
-      {160, 120, 384, 216, 0xa79135bf5f9d4291ull},
-      {160, 120, 75, 55, 0x45807eea13cd66bcull},
-      {1600, 1200, 1920, 1080, 0x396acb911c8f8ed2ull},
-      {1, 7, 5, 9, 0xa799e725e89a9092ull},
-      {203, 151, 203, 151, 0x6d0bc48a2120506eull},
-      {203, 151, 1, 1, 0x9ac8af267a3ee187ull},
-      {7, 300, 300, 7, 0xab62644a2df14a85ull},
+      {160, 120, 192, 108, 0x28ec22a268fbc89bull}, {160, 120, 384, 216, 0xa79135bf5f9d4291ull},
+      {160, 120, 75, 55, 0x45807eea13cd66bcull},   {1600, 1200, 1920, 1080, 0x396acb911c8f8ed2ull},
+      {1, 7, 5, 9, 0xa799e725e89a9092ull},         {203, 151, 203, 151, 0x6d0bc48a2120506eull},
+      {203, 151, 1, 1, 0x9ac8af267a3ee187ull},     {7, 300, 300, 7, 0xab62644a2df14a85ull},
       {33, 17, 1031, 5, 0x01f1eed04c125d13ull},
   };
   for (const Case& c : cases) {
@@ -205,8 +201,8 @@ TEST(Resample, OutputsStayByteForByteTheSame) {
         source.setPixel(x, y, 0xff000000u | (bits & 0xffffffu));
       }
     const QImage result = ResampleBilinear(source, c.width, c.height);
-    EXPECT_EQ(Fnv1a(result), c.hash) << c.sourceWidth << "x" << c.sourceHeight << " -> " << c.width << "x"
-                                     << c.height << " = 0x" << std::hex << Fnv1a(result);
+    EXPECT_EQ(Fnv1a(result), c.hash) << c.sourceWidth << "x" << c.sourceHeight << " -> " << c.width << "x" << c.height
+                                     << " = 0x" << std::hex << Fnv1a(result);
   }
 }
 

@@ -1,7 +1,7 @@
 #include "controls/ButtonPicture.h"
 
-#include <QImage>
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -134,9 +134,15 @@ QByteArray PaintedArt(QRgb paint) {
   const auto hex = [](QRgb c) { return QColor(c).name().toLatin1(); };
   return "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'>"
          "<rect x='2' y='2' width='36' height='26' rx='6' fill='#f0d0a0' stroke='#5b3a1a'/>"
-         "<ellipse cx='20' cy='15' rx='14' ry='9' fill='" + hex(paint) + "'/>"
-         "<ellipse cx='22' cy='18' rx='9' ry='5' fill='" + hex(towards(paint, qRgb(40, 20, 10), 30)) + "' opacity='0.6'/>"
-         "<circle cx='14' cy='11' r='3.3' fill='" + hex(towards(paint, qRgb(255, 255, 255), 55)) + "'/>"
+         "<ellipse cx='20' cy='15' rx='14' ry='9' fill='" +
+         hex(paint) +
+         "'/>"
+         "<ellipse cx='22' cy='18' rx='9' ry='5' fill='" +
+         hex(towards(paint, qRgb(40, 20, 10), 30)) +
+         "' opacity='0.6'/>"
+         "<circle cx='14' cy='11' r='3.3' fill='" +
+         hex(towards(paint, qRgb(255, 255, 255), 55)) +
+         "'/>"
          "</svg>";
 }
 }  // namespace
@@ -176,7 +182,8 @@ TEST(ButtonPicture, SharedRendersAreSafeFromSeveralThreads) {
   for (int i = 0; i < 8; ++i) pots.push_back(ButtonPicture::fromPaintMix(black, white, qRgb(i * 30, 255 - i * 30, 77)));
   std::vector<QImage> renders(pots.size());
   std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < pots.size(); ++i) threads.emplace_back([&, i] { renders[i] = pots[i].render(QSize(60, 45)); });
+  for (std::size_t i = 0; i < pots.size(); ++i)
+    threads.emplace_back([&, i] { renders[i] = pots[i].render(QSize(60, 45)); });
   for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < pots.size(); ++i) EXPECT_EQ(renders[i], pots[i].render(QSize(60, 45)));
 }

@@ -185,10 +185,10 @@ TEST_P(ButtonStates, EmptyStatePicturesAreIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ButtonStates,
-    ::testing::Values(StateCase{"NormalOnly", false, false, "N", "N", "N", "N"},       // music, slider
-                      StateCase{"NormalDown", false, true, "N", "D", "N", "N"},        // next song, info, save
-                      StateCase{"NormalHot", true, false, "H", "H", "H", "N"},         // about close
-                      StateCase{"NormalHotDown", true, true, "H", "D", "H", "N"}),     // crayons, arrows
+    ::testing::Values(StateCase{"NormalOnly", false, false, "N", "N", "N", "N"},    // music, slider
+                      StateCase{"NormalDown", false, true, "N", "D", "N", "N"},     // next song, info, save
+                      StateCase{"NormalHot", true, false, "H", "H", "H", "N"},      // about close
+                      StateCase{"NormalHotDown", true, true, "H", "D", "H", "N"}),  // crayons, arrows
     [](const auto& param) { return std::string(param.param.name); });
 
 // The background keeps the design's own picture: its normal picture is "shown" already,

@@ -8,8 +8,8 @@
 #include "tests/import/DegradedPage.h"
 
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 
@@ -77,7 +77,10 @@ QStringList CompareAreas(const QImage& clean, const CleanedPage& page) {
       if (pair.first == int(a) && pixels > bestPixels) best = pair.second, bestPixels = pixels;
     const double share = double(bestPixels) / double(seen[a]);
     if (share < 0.9)
-      problems << QStringLiteral("clean area %1 (%2 px) is found only to %3 %").arg(a).arg(seen[a]).arg(share * 100, 0, 'f', 1);
+      problems << QStringLiteral("clean area %1 (%2 px) is found only to %3 %")
+                      .arg(a)
+                      .arg(seen[a])
+                      .arg(share * 100, 0, 'f', 1);
     if (best >= 0 && matchedBy.count(best))
       problems << QStringLiteral("clean areas %1 and %2 ran into one").arg(matchedBy[best]).arg(a);
     if (best >= 0) matchedBy[best] = int(a);
@@ -100,11 +103,13 @@ qsizetype StrayInk(const QImage& clean, const CleanedPage& page, int reach) {
   std::vector<uint8_t> across(size_t(w) * h), near(size_t(w) * h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) count[size_t(x) + 1] = count[size_t(x)] + ((clean.pixel(x, y) & 0xffffff) == 0);
-    for (int x = 0; x < w; ++x) across[size_t(y) * w + x] = count[size_t(std::min(w, x + r + 1))] > count[size_t(std::max(0, x - r))];
+    for (int x = 0; x < w; ++x)
+      across[size_t(y) * w + x] = count[size_t(std::min(w, x + r + 1))] > count[size_t(std::max(0, x - r))];
   }
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) count[size_t(y) + 1] = count[size_t(y)] + across[size_t(y) * w + x];
-    for (int y = 0; y < h; ++y) near[size_t(y) * w + x] = count[size_t(std::min(h, y + r + 1))] > count[size_t(std::max(0, y - r))];
+    for (int y = 0; y < h; ++y)
+      near[size_t(y) * w + x] = count[size_t(std::min(h, y + r + 1))] > count[size_t(std::max(0, y - r))];
   }
   qsizetype stray = 0;
   for (int y = 0; y < page.image.height(); ++y)
@@ -162,7 +167,8 @@ TEST_P(CleanSpoiltPage, EveryAreaOnceNoExtraNoLeak) {
   const QImage clean = CleanDrawing(c.size);
   const QStringList problems = CompareAreas(clean, page);
   EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-  EXPECT_EQ(StrayInk(clean, page, 12 + int(c.spoiling.lineWidth * page.placedRect.width() / page.sourceRect.width() / 2)), 0)
+  EXPECT_EQ(
+      StrayInk(clean, page, 12 + int(c.spoiling.lineWidth * page.placedRect.width() / page.sourceRect.width() / 2)), 0)
       << "specks were kept";
   const QStringList leaks = Leaks(page.image);
   EXPECT_TRUE(leaks.isEmpty()) << leaks.join(u'\n').toStdString();
@@ -178,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Gaps of 6 to 8 pixels: too wide for the thickened line ends alone to meet.
         SpoiltCase{"wider_gaps", QSize(1200, 900), With([](Spoiling& s) { s.widerGaps = 4; })},
         // A small web picture, blown up to the page.
-        SpoiltCase{"small", QSize(480, 360), With([](Spoiling& s) { s.blur = 0.5; s.specks = false; })},
+        SpoiltCase{"small", QSize(480, 360), With([](Spoiling& s) {
+                     s.blur = 0.5;
+                     s.specks = false;
+                   })},
         // Faint lines on dark, strongly shaded paper.
         SpoiltCase{"faint", QSize(1200, 900), With([](Spoiling& s) {
                      s.ink = QColor(120, 120, 120);
@@ -214,7 +223,8 @@ TEST(CleanPage, MarginsAreTrimmedAndTheDrawingFittedAndCentred) {
   EXPECT_NEAR(page.sourceRect.bottom(), drawn.bottom(), 8);
   // Fitted by its height with the proportions kept, centred, only a narrow margin left.
   const QRect placed = page.placedRect;
-  EXPECT_NEAR(double(placed.width()) / placed.height(), double(page.sourceRect.width()) / page.sourceRect.height(), 0.01);
+  EXPECT_NEAR(double(placed.width()) / placed.height(), double(page.sourceRect.width()) / page.sourceRect.height(),
+              0.01);
   EXPECT_NEAR(placed.center().x(), 800, 1);
   EXPECT_NEAR(placed.center().y(), 600, 1);
   EXPECT_GT(placed.height(), 1100);

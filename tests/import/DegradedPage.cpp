@@ -84,10 +84,10 @@ QImage SpoiltDrawing(QSize size, const Spoiling& spoiling) {
       painter.fillRect(QRect(int(x * sx) - gap / 2, int(y * sy) - 6, gap, 13), Qt::white);
     };
     const int wider = spoiling.widerGaps;
-    cutRows(500, 300, 3 + wider);      // the circle's right side
-    cutColumns(850, 120, 4 + wider);   // the rectangle's top
-    cutRows(618, 705, 2 + wider);      // the triangle's right side
-    cutColumns(880, 690, 3 + wider);   // the ellipse's bottom
+    cutRows(500, 300, 3 + wider);     // the circle's right side
+    cutColumns(850, 120, 4 + wider);  // the rectangle's top
+    cutRows(618, 705, 2 + wider);     // the triangle's right side
+    cutColumns(880, 690, 3 + wider);  // the ellipse's bottom
   }
   if (spoiling.specks) {
     QPainter painter(&ink);
@@ -106,7 +106,9 @@ QImage SpoiltDrawing(QSize size, const Spoiling& spoiling) {
     for (int px = 0; px < size.width(); ++px) {
       const double towardsCorner = (double(px) / size.width() + double(py) / size.height()) / 2;
       const double paper = spoiling.paper - spoiling.shading * towardsCorner;
-      const auto channel = [&](int value, double tint) { return std::clamp(int(value * paper * tint / 255.0 + 0.5), 0, 255); };
+      const auto channel = [&](int value, double tint) {
+        return std::clamp(int(value * paper * tint / 255.0 + 0.5), 0, 255);
+      };
       out[px] = qRgb(channel(qRed(in[px]), 1.0), channel(qGreen(in[px]), 0.98), channel(qBlue(in[px]), 0.93));
     }
   }

@@ -14,15 +14,15 @@ namespace pinxel {
 QImage CleanDrawing(QSize size, qreal lineWidth = 1, bool antialiased = false);
 
 struct Spoiling {
-  qreal lineWidth = 1;          // anti-aliased lines of this width
-  QColor ink{60, 60, 60};       // grey rather than black
-  int paper = 205;              // grey paper...
-  int shading = 35;             // ...darker by this much towards one corner (scanner shading)
-  bool gaps = true;             // four gaps of 2 to 4 pixels in the lines...
-  int widerGaps = 0;            // ...or wider by this
-  bool specks = true;           // dark dots of dust scattered over the page
-  double blur = 0.8;            // Gaussian sigma in pixels, 0 for none
-  int jpegQuality = 60;         // saved and read back as JPEG, 0 for not
+  qreal lineWidth = 1;     // anti-aliased lines of this width
+  QColor ink{60, 60, 60};  // grey rather than black
+  int paper = 205;         // grey paper...
+  int shading = 35;        // ...darker by this much towards one corner (scanner shading)
+  bool gaps = true;        // four gaps of 2 to 4 pixels in the lines...
+  int widerGaps = 0;       // ...or wider by this
+  bool specks = true;      // dark dots of dust scattered over the page
+  double blur = 0.8;       // Gaussian sigma in pixels, 0 for none
+  int jpegQuality = 60;    // saved and read back as JPEG, 0 for not
 };
 
 // The drawing at `size` spoilt as `spoiling` says. Format_RGB32.

@@ -42,7 +42,13 @@ TEST(ImportFiles, BadFilesGiveACzechMessageNamingTheFileAndWriteNothing) {
   QImage huge(8000, 7000, QImage::Format_Mono);
   huge.fill(1);
   ASSERT_TRUE(huge.save(in + "/huge.png"));
-  SpoiltDrawing(QSize(400, 300), [] { Spoiling s; s.lineWidth = 0.01; s.ink = QColor(205, 205, 205); return s; }())
+  SpoiltDrawing(QSize(400, 300),
+                [] {
+                  Spoiling s;
+                  s.lineWidth = 0.01;
+                  s.ink = QColor(205, 205, 205);
+                  return s;
+                }())
       .save(in + "/paper.jpg", "JPG", 60);
 
   struct Case {
@@ -51,10 +57,8 @@ TEST(ImportFiles, BadFilesGiveACzechMessageNamingTheFileAndWriteNothing) {
     QString words;  // a word of the message
   };
   const Case cases[] = {
-      {"text.png", ImportProblem::NotAnImage, "není obrázek"},
-      {"empty.jpg", ImportProblem::Empty, "prázdný"},
-      {"huge.png", ImportProblem::TooLarge, "příliš velký"},
-      {"paper.jpg", ImportProblem::NoLines, "žádné čáry"},
+      {"text.png", ImportProblem::NotAnImage, "není obrázek"},     {"empty.jpg", ImportProblem::Empty, "prázdný"},
+      {"huge.png", ImportProblem::TooLarge, "příliš velký"},       {"paper.jpg", ImportProblem::NoLines, "žádné čáry"},
       {"missing.png", ImportProblem::Unreadable, "nejde otevřít"},
   };
   for (const Case& c : cases) {

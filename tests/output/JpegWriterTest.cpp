@@ -41,7 +41,10 @@ struct JpegFacts {
   std::vector<uint8_t> rgb;
 };
 
-struct ReadError { jpeg_error_mgr base; std::jmp_buf jump; };
+struct ReadError {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
 void ReadErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ReadError*>(cinfo->err)->jump, 1); }
 
 struct Decompressor {
@@ -103,8 +106,7 @@ std::vector<int> LumaTableForQuality90() {
 QImage TestPicture(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      image.setPixel(x, y, x < width / 2 ? qRgb(200, 30, 40) : qRgb(20, 90, 220));
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, x < width / 2 ? qRgb(200, 30, 40) : qRgb(20, 90, 220));
   return image;
 }
 

@@ -63,7 +63,7 @@ TEST(MapiResults, XdgEmailExitCodesAndTheCodesShown) {
 
 // A stand-in xdg-email on PATH that records its arguments (NUL-separated) and exits as told.
 class MailStub : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     folder = pinxel::test::MakeTempFolder("mailstub");
     log = folder + "/args";
@@ -79,7 +79,8 @@ class MailStub : public ::testing::Test {
   void InstallStub(int exitCode) {
     QFile script(folder + "/bin/xdg-email");
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$PINXEL_STUB_LOG\"\nexit $PINXEL_STUB_EXIT\n");
+    script.write(
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$PINXEL_STUB_LOG\"\nexit $PINXEL_STUB_EXIT\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PINXEL_STUB_EXIT", QByteArray::number(exitCode));
@@ -128,8 +129,8 @@ TEST_F(MailStub, HandsTheJpegSubjectAndAddressToTheMailTool) {
 }
 
 TEST_F(MailStub, EveryFailureOfTheMailToolShowsItsErrorCode) {
-  const std::pair<int, const char*> cases[] = {{3, "Error 3012"}, {2, "Error 3002"}, {4, "Error 3005"},
-                                               {1, "Error 3005"}};
+  const std::pair<int, const char*> cases[] = {
+      {3, "Error 3012"}, {2, "Error 3002"}, {4, "Error 3005"}, {1, "Error 3005"}};
   std::mt19937 random(6);
   for (const auto& [exitCode, message] : cases) {
     InstallStub(exitCode);

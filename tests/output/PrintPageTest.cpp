@@ -16,15 +16,19 @@ namespace pinxel {
 namespace {
 
 TEST(PrintPictureRect, NaturalSizeWhenItFitsElseTheWholeFrame) {
-  struct Case { QSize pixels; double dpi; QRect expected; };
+  struct Case {
+    QSize pixels;
+    double dpi;
+    QRect expected;
+  };
   const Case cases[] = {
-      {{748, 554}, 96, {4954, 3171, 19791, 14658}},     // 197.91 x 146.58 mm at (49.54, 31.71)
-      {{1100, 800}, 96, {1000, 1000, 27700, 19000}},    // 291.04 x 211.67 mm: stretched to 277 x 190
-      {{1100, 300}, 96, {1000, 1000, 27700, 19000}},    // too wide only: still both directions
-      {{300, 760}, 96, {1000, 1000, 27700, 19000}},     // too high only
-      {{1046, 718}, 96, {1012, 1001, 27675, 18997}},    // just fits
-      {{1047, 718}, 96, {1000, 1000, 27700, 19000}},    // 0.02 mm too wide
-      {{1100, 800}, 192, {7574, 5208, 14552, 10583}},   // a denser screen: natural size fits
+      {{748, 554}, 96, {4954, 3171, 19791, 14658}},    // 197.91 x 146.58 mm at (49.54, 31.71)
+      {{1100, 800}, 96, {1000, 1000, 27700, 19000}},   // 291.04 x 211.67 mm: stretched to 277 x 190
+      {{1100, 300}, 96, {1000, 1000, 27700, 19000}},   // too wide only: still both directions
+      {{300, 760}, 96, {1000, 1000, 27700, 19000}},    // too high only
+      {{1046, 718}, 96, {1012, 1001, 27675, 18997}},   // just fits
+      {{1047, 718}, 96, {1000, 1000, 27700, 19000}},   // 0.02 mm too wide
+      {{1100, 800}, 192, {7574, 5208, 14552, 10583}},  // a denser screen: natural size fits
   };
   for (const Case& c : cases)
     EXPECT_EQ(PrintPictureRect(c.pixels, c.dpi), c.expected) << c.pixels.width() << "x" << c.pixels.height();
@@ -52,7 +56,7 @@ TEST(PrintPageOnPaper, OtherPaperGetsTheFrameUndistortedCentredWithinTheMargins)
 
 // Prints one page into a PDF and renders it at 100 pixels per inch.
 class PrintedPage : public ::testing::Test {
- protected:
+protected:
   QImage Print(const QImage& picture, QPrinter* configured = nullptr) {
     const QString folder = pinxel::test::MakeTempFolder("print");
     pdf = folder + "/page.pdf";
@@ -144,7 +148,7 @@ TEST_F(PrintedPage, PaperChosenElsewhereIsReplacedByA4LandscapeWithAnEmptyTitle)
 namespace {
 // A printer that has only Letter paper: A4 is refused, landscape is taken.
 class LetterOnlyPrinter : public QPrinter {
- public:
+public:
   LetterOnlyPrinter() : QPrinter(QPrinter::HighResolution) { QPrinter::setPageSize(QPageSize(QPageSize::Letter)); }
   bool setPageSize(const QPageSize& size) override {
     return size.id() == QPageSize::Letter && QPrinter::setPageSize(size);

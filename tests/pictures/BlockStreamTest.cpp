@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 Outcome Decompress(const QByteArray& stream, const BlockProgressObserver& progress = {},
-               const BlockDoneObserver& done = {}) {
+                   const BlockDoneObserver& done = {}) {
   MemorySource source(stream);
   QByteArray written;
   ByteArraySink sink(written);
@@ -142,11 +142,11 @@ TEST(BlockStream, ObserversSeeEveryHeaderReadAndTheEnd) {
   EXPECT_TRUE(DecompressBlockStream(
       source, sink, kBlockSize, [&](const QString& t, int32_t v, int32_t o) { progress.emplace_back(t, v, o); }, 42,
       [&](int32_t p, int32_t w, int32_t u) { done.emplace_back(p, w, u); }));
-  const std::vector<ProgressCall> expected = {{"Probíhá dekomprese...", int32_t(stream.size()), 1},
-                                              {"", 4, 1}, {"", 4, 1}, {"", 0, 1}, {"", 0, 1}};
+  const std::vector<ProgressCall> expected = {
+      {"Probíhá dekomprese...", int32_t(stream.size()), 1}, {"", 4, 1}, {"", 4, 1}, {"", 0, 1}, {"", 0, 1}};
   EXPECT_EQ(progress, expected);
-  const std::vector<std::tuple<int32_t, int32_t, int32_t>> expectedDone = {
-      {int32_t(a.size()), 4096, 42}, {int32_t(a.size() + b.size()), 4098, 42}};
+  const std::vector<std::tuple<int32_t, int32_t, int32_t>> expectedDone = {{int32_t(a.size()), 4096, 42},
+                                                                           {int32_t(a.size() + b.size()), 4098, 42}};
   EXPECT_EQ(done, expectedDone);
 }
 

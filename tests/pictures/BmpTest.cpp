@@ -155,11 +155,13 @@ TEST(Bmp, DamagedOrAbsurdFilesAreRefusedWithAClearText) {
       {"zero width", with(18, 0), "zero"},
       {"huge width", with(18, 100000), "too large"},
       {"huge height", with(22, 0x80000000u), "too large"},
-      {"too many pixels", [&] {
+      {"too many pixels",
+       [&] {
          QByteArray b = with(22, 16384);
          Put32(b, 18, 16384);
          return b;
-       }(), "too large"},
+       }(),
+       "too large"},
       {"unknown header size", with(14, 41), "unknown header"},
       {"odd depth", with(28, 7, 2), "colour depth"},
       {"JPEG inside", with(30, 4), "compression"},

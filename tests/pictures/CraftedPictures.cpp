@@ -1,7 +1,7 @@
 #include "tests/pictures/CraftedPictures.h"
 
-#include "pictures/PictureHeader.h"
 #include "pictures/BlockStreamWriter.h"
+#include "pictures/PictureHeader.h"
 
 #include <QtEndian>
 
@@ -74,24 +74,24 @@ std::vector<CraftedPicture> CraftedPictures(int zeroBlocks) {
   };
   return {
       {"pixel offset near 4 GiB, then blocks of zeros",
-       PictureFile(BmpHeaders(with([](Claims& c) { c.pixelOffset = 0xFFFFFF00u; }))) + ZeroBlocks(zeroBlocks),
-       false, 0, 0, "not valid"},
+       PictureFile(BmpHeaders(with([](Claims& c) { c.pixelOffset = 0xFFFFFF00u; }))) + ZeroBlocks(zeroBlocks), false, 0,
+       0, "not valid"},
       {"pixel offset far past the colour table",
        StateFile(BmpHeaders(with([](Claims& c) { c.pixelOffset = 32 << 20; }))), true, 40 << 20, 0, "not valid"},
       {"width and height past the limit",
        PictureFile(BmpHeaders(with([](Claims& c) { c.width = c.height = 0x40000000; }))) + ZeroBlocks(zeroBlocks),
        false, 0, 0, "too large"},
       {"top-down height of -2^31",
-       PictureFile(BmpHeaders(with([](Claims& c) { c.height = qint32(0x80000000u); }))) + ZeroBlocks(zeroBlocks),
-       false, 0, 0, "too large"},
+       PictureFile(BmpHeaders(with([](Claims& c) { c.height = qint32(0x80000000u); }))) + ZeroBlocks(zeroBlocks), false,
+       0, 0, "too large"},
       {"the largest picture, its pixels cut short",
-       PictureFile(BmpHeaders(with([](Claims& c) { c.width = c.height = 8192; }))) + ZeroBlocks(fewBlocks), false,
-       0, qint64(fewBlocks) * 4096 * 2, "incomplete"},
+       PictureFile(BmpHeaders(with([](Claims& c) { c.width = c.height = 8192; }))) + ZeroBlocks(fewBlocks), false, 0,
+       qint64(fewBlocks) * 4096 * 2, "incomplete"},
       {"the largest 32-bit picture in a short colouring-state file",
        StateFile(BmpHeaders(with([](Claims& c) { c.width = c.height = 8192, c.bits = 32; }))), true, zeros / 16,
        zeros / 16 * 2, "incomplete"},
-      {"bit depth 64", PictureFile(BmpHeaders(with([](Claims& c) { c.bits = 64; }))) + ZeroBlocks(zeroBlocks), false,
-       0, 0, "colour depth"},
+      {"bit depth 64", PictureFile(BmpHeaders(with([](Claims& c) { c.bits = 64; }))) + ZeroBlocks(zeroBlocks), false, 0,
+       0, "colour depth"},
       {"four billion palette colours",
        PictureFile(BmpHeaders(with([](Claims& c) { c.bits = 8, c.coloursUsed = 0xFFFFFFFFu; })) +
                    QByteArray(kSide * kSide, '\0')) +
@@ -111,8 +111,8 @@ std::vector<CraftedPicture> CraftedPictures(int zeroBlocks) {
        "incomplete"},
       {"a whole picture, then blocks of zeros without end",
        PictureFile(BmpHeaders(Claims{}) + Pixels24()) + ZeroBlocks(zeroBlocks), false, 0, kBitmap, nullptr},
-      {"a whole colouring state, then zeros without end", StateFile(BmpHeaders(Claims{}) + Pixels24()), true,
-       zeros, kBitmap, nullptr},
+      {"a whole colouring state, then zeros without end", StateFile(BmpHeaders(Claims{}) + Pixels24()), true, zeros,
+       kBitmap, nullptr},
   };
 }
 }  // namespace test

@@ -11,11 +11,11 @@ namespace test {
 // far beyond the picture. Shared by the tests and the fuzz seeds.
 struct CraftedPicture {
   const char* name;
-  QByteArray bytes;          // the whole file, or its start when zeroTail is set
-  bool colouringState;       // a .pinxv rather than a .pinx
-  qint64 zeroTail;           // zero bytes that follow `bytes` in the file
-  qint64 allowance;          // memory the load may need: the bitmap, or the pixels really there
-  const char* expectedError; // words of the error, nullptr when the file loads
+  QByteArray bytes;           // the whole file, or its start when zeroTail is set
+  bool colouringState;        // a .pinxv rather than a .pinx
+  qint64 zeroTail;            // zero bytes that follow `bytes` in the file
+  qint64 allowance;           // memory the load may need: the bitmap, or the pixels really there
+  const char* expectedError;  // words of the error, nullptr when the file loads
 };
 
 // `zeroBlocks` scales the cases that repeat a block of zeros: a few make a fuzz seed, many

@@ -1,8 +1,8 @@
+#include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
 #include "tests/pictures/PictureTestData.h"
 #include "tests/support/TestSupport.h"
-#include "pictures/BlockStreamWriter.h"
 #include "tools/pinx/PackImage.h"
 #include "tools/pinx/PackLineCheck.h"
 
@@ -32,8 +32,8 @@ TEST(Pack, LineArtIsPureBlackAndWhiteOrKeepsItsColours) {
   QImage drawing(4, 1, QImage::Format_RGB32);
   drawing.setPixel(0, 0, qRgb(20, 20, 20));
   drawing.setPixel(1, 0, qRgb(200, 200, 200));
-  drawing.setPixel(2, 0, qRgb(255, 0, 0));   // luminance 76
-  drawing.setPixel(3, 0, qRgb(0, 0, 255));   // luminance 29
+  drawing.setPixel(2, 0, qRgb(255, 0, 0));  // luminance 76
+  drawing.setPixel(3, 0, qRgb(0, 0, 255));  // luminance 29
   const QImage plain = MakeLineArt(drawing, 128, false);
   EXPECT_EQ(plain.pixel(0, 0), qRgb(0, 0, 0));
   EXPECT_EQ(plain.pixel(1, 0), qRgb(255, 255, 255));

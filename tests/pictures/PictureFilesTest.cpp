@@ -10,10 +10,10 @@
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pinxel {
 
@@ -43,7 +43,7 @@ std::string HeaderError(const QByteArray& bytes, PictureHeader& header) {
 }
 
 class PictureFiles : public ::testing::Test {
- protected:
+protected:
   QString folder = MakeTempFolder("picture-files");
   QString picture = folder + "/Kočka.pinx";
   QString state = folder + "/Kočka.pinxv";
@@ -58,9 +58,12 @@ class PictureFiles : public ::testing::Test {
 
 TEST(ColouringStateName, ReplacesOnlyTheFileNamesExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/data/Kočka.pinx", "/data/Kočka.pinxv"}, {"/data/Hasičské auto.PINX", "/data/Hasičské auto.pinxv"},
-      {"/data/a.b.pinx", "/data/a.b.pinxv"},     {"/data.old/picture", "/data.old/picture.pinxv"},
-      {"picture", "picture.pinxv"},              {"/data/.pinx", "/data/.pinxv"},
+      {"/data/Kočka.pinx", "/data/Kočka.pinxv"},
+      {"/data/Hasičské auto.PINX", "/data/Hasičské auto.pinxv"},
+      {"/data/a.b.pinx", "/data/a.b.pinxv"},
+      {"/data.old/picture", "/data.old/picture.pinxv"},
+      {"picture", "picture.pinxv"},
+      {"/data/.pinx", "/data/.pinxv"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(ColouringStateFileName(QString::fromUtf8(in)), QString::fromUtf8(out));
 }
@@ -185,10 +188,12 @@ TEST_F(PictureFiles, FifoInPlaceOfAFileNeverWaits) {
   QFile::remove(picture);
   WriteBytes(picture, PictureFileBytes(drawing));
   ASSERT_EQ(mkfifo(QFile::encodeName(state).constData(), 0600), 0);
-  const ChildResult fifoState = RunInChild([&] {
-    const std::string error = LoadError(picture, bitmap, header, loadStream);
-    return error == "(loaded)" && bitmap == drawing ? "the picture" : error;
-  }, 20);
+  const ChildResult fifoState = RunInChild(
+      [&] {
+        const std::string error = LoadError(picture, bitmap, header, loadStream);
+        return error == "(loaded)" && bitmap == drawing ? "the picture" : error;
+      },
+      20);
   ASSERT_TRUE(fifoState.finished) << "the load waited on a FIFO";
   EXPECT_EQ(fifoState.output, "the picture");
 }
@@ -250,11 +255,13 @@ TEST_F(PictureFiles, BrokenStateFileFailsWithoutFallingBackToThePicture) {
       {"short", good.left(119), "Wrong file type!"},
       {"header only", good.left(120), "Bitmap image"},
       {"cut pixels", good.chopped(1), "incomplete"},
-      {"absurd size", [&] {
+      {"absurd size",
+       [&] {
          QByteArray b = good;
          qToLittleEndian<qint32>(1 << 30, b.data() + 122 + 16);  // width
          return b;
-       }(), "too large"},
+       }(),
+       "too large"},
   };
   for (const auto& c : cases) {
     WriteBytes(state, c.bytes);

@@ -18,7 +18,7 @@ using namespace pinxel::test;
 
 namespace {
 class PictureLibraryScan : public ::testing::Test {
- protected:
+protected:
   QString folder = MakeTempFolder("library");
   void Add(const QString& name, uint32_t kind, uint32_t edition = 7) {
     WriteBytes(folder + '/' + name, MakeHeader(1, edition, kind).ToBytes() + "rest is not read");
@@ -94,10 +94,12 @@ TEST_F(PictureLibraryScan, FifosSocketsAndDevicesArePassedOver) {
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_TRUE(QFile::link("/dev/zero", folder + "/device.pinx"));
 
-  const ChildResult scan = RunInChild([&] {
-    const PictureLibrary library = ScanPictureLibrary(folder);
-    return (Names(library) + library.errors).join(u',').toStdString();
-  }, 20);
+  const ChildResult scan = RunInChild(
+      [&] {
+        const PictureLibrary library = ScanPictureLibrary(folder);
+        return (Names(library) + library.errors).join(u',').toStdString();
+      },
+      20);
   close(listener);
   ASSERT_TRUE(scan.finished) << "the scan waited on a special file";
   EXPECT_EQ(scan.output, "A.pinx,C.pinx");

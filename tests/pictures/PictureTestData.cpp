@@ -1,7 +1,7 @@
 #include "tests/pictures/PictureTestData.h"
 
-#include "pictures/Bmp.h"
 #include "pictures/BlockStreamWriter.h"
+#include "pictures/Bmp.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -77,6 +77,6 @@ QByteArray ReadBytes(const QString& path) {
 
 namespace test {
 QByteArray CompressedBlockStreamOf(const QByteArray& plain) { return CompressBlockStream(plain); }
-}
+}  // namespace test
 
 }  // namespace pinxel

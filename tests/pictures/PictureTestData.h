@@ -31,6 +31,6 @@ QByteArray ReadBytes(const QString& path);
 namespace test {
 // `plain` as a whole block stream (4096-byte blocks), as pinx pack writes it.
 QByteArray CompressedBlockStreamOf(const QByteArray& plain);
-}
+}  // namespace test
 
 }  // namespace pinxel

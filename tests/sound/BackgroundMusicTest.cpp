@@ -64,7 +64,7 @@ bool PassTickWithoutEvents(const BackgroundMusic& music, int tick) {
 }
 
 class Music : public ::testing::Test {
- protected:
+protected:
   std::unique_ptr<BackgroundMusic> Make(const QString& program, const QString& soundFont = TestSoundFont()) {
     auto music = std::make_unique<BackgroundMusic>(program, m_random, nullptr, soundFont);
     music->SetFailureReport([this](const QString& text) { m_reports << text; });

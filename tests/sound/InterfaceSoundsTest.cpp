@@ -33,8 +33,12 @@ QStringList FileNames(const InterfaceSounds& sounds) {
 }  // namespace
 
 TEST(ColourSounds, EveryBarvaClipInListingOrderLetterCaseIgnored) {
-  const QString program = ProgramWith("media", {{"barva1.wav", 100}, {"BARVA2.WAV", 100}, {"Barva3.Wav", 100},
-                                                 {"other.wav", 100}, {"barva.mid", 100}, {"barvaX.wav", -1}});
+  const QString program = ProgramWith("media", {{"barva1.wav", 100},
+                                                {"BARVA2.WAV", 100},
+                                                {"Barva3.Wav", 100},
+                                                {"other.wav", 100},
+                                                {"barva.mid", 100},
+                                                {"barvaX.wav", -1}});
   InterfaceSounds sounds;
   const QStringList problems = sounds.LoadColourSounds(program + '/');
   ASSERT_EQ(problems.size(), 1);

@@ -17,8 +17,10 @@ namespace {
 template <bool BigEndian, typename Int>
 void AppendInt(QByteArray& out, Int value) {
   char bytes[sizeof(Int)];
-  if constexpr (BigEndian) qToBigEndian(value, bytes);
-  else qToLittleEndian(value, bytes);
+  if constexpr (BigEndian)
+    qToBigEndian(value, bytes);
+  else
+    qToLittleEndian(value, bytes);
   out.append(bytes, sizeof(Int));
 }
 void Append32(QByteArray& out, quint32 value) { AppendInt<false>(out, value); }
@@ -112,8 +114,8 @@ QByteArray MakeSoundFont() {
   QByteArray version;
   Append16(version, 2);
   Append16(version, 1);
-  const QByteArray info = Chunk("ifil", version) + Chunk("isng", QByteArray("EMU8000", 8)) +
-                          Chunk("INAM", QByteArray("Test\0\0", 6));
+  const QByteArray info =
+      Chunk("ifil", version) + Chunk("isng", QByteArray("EMU8000", 8)) + Chunk("INAM", QByteArray("Test\0\0", 6));
 
   QByteArray phdr;  // the preset, then the terminal record
   for (const auto& [name, bag] : {std::pair{"Tone", 0}, std::pair{"EOP", 1}}) {
@@ -130,7 +132,7 @@ QByteArray MakeSoundFont() {
   Append16(inst, 0);
   inst += Name20("EOI");
   Append16(inst, 1);
-  const QByteArray ibag = Gen(0, 0) + Gen(2, 0);      // one zone with two generators
+  const QByteArray ibag = Gen(0, 0) + Gen(2, 0);                // one zone with two generators
   const QByteArray igen = Gen(54, 1) + Gen(53, 0) + Gen(0, 0);  // looped, sample 0
   QByteArray shdr = Name20("Sine");
   for (quint32 value : {0u, quint32(frames), 0u, quint32(frames), quint32(sampleRate)}) Append32(shdr, value);
@@ -144,8 +146,8 @@ QByteArray MakeSoundFont() {
                           Chunk("pgen", pgen) + Chunk("inst", inst) + Chunk("ibag", ibag) +
                           Chunk("imod", noModulators) + Chunk("igen", igen) + Chunk("shdr", shdr);
 
-  const QByteArray body = QByteArray("sfbk") + List("INFO", info) + List("sdta", Chunk("smpl", samples)) +
-                          List("pdta", pdta);
+  const QByteArray body =
+      QByteArray("sfbk") + List("INFO", info) + List("sdta", Chunk("smpl", samples)) + List("pdta", pdta);
   return Chunk("RIFF", body);
 }
 

@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
 
@@ -107,7 +107,7 @@ TEST(WavePlayer, ReloadingReplacesTheClip) {
 // The disk driver writes the mix to a file at the pace of a real card, so the samples
 // show what a listener would have heard.
 class DiskOutput : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_FALSE(AudioOutput::IsOpen()) << "another test keeps the output open";
     m_previousDriver = qgetenv("SDL_AUDIODRIVER");

@@ -41,7 +41,8 @@ ChildResult RunInChild(const std::function<std::string()>& work, int guardSecond
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
   bool ended = false;
   while (!ended) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd poller{pipeEnds[0], POLLIN, 0};
     if (poll(&poller, 1, int(left.count())) <= 0) continue;

@@ -8,6 +8,6 @@ namespace test {
 QString DataPath(const QString& name = {});
 // A fresh folder below the run's private temporary folder.
 QString MakeTempFolder(const QString& hint);
-}
+}  // namespace test
 
 }  // namespace pinxel

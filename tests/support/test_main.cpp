@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace pinxel {
 

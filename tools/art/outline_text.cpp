@@ -26,7 +26,8 @@ QString Attribute(const QString& tag, const QString& name) {
 
 QString Number(qreal value) {
   QString text = QString::number(value, 'f', 2);
-  while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.')))) text.chop(1);
+  while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+    text.chop(1);
   return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
@@ -82,7 +83,8 @@ QString Outline(const QString& tag, const QString& content) {
   const QFontMetricsF metrics(font);
   qreal x = Attribute(tag, QStringLiteral("x")).toDouble();
   const qreal y = Attribute(tag, QStringLiteral("y")).toDouble();
-  if (Attribute(tag, QStringLiteral("text-anchor")) == QStringLiteral("middle")) x -= metrics.horizontalAdvance(all) * scale / 2;
+  if (Attribute(tag, QStringLiteral("text-anchor")) == QStringLiteral("middle"))
+    x -= metrics.horizontalAdvance(all) * scale / 2;
 
   QString group = QStringLiteral("<g");
   for (const char* name : {"fill", "stroke", "stroke-width", "stroke-linejoin", "opacity"}) {
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   QString svg = QString::fromUtf8(source.readAll());
-  const QRegularExpression text(QStringLiteral("<text([^>]*)>(.*?)</text>"), QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression text(QStringLiteral("<text([^>]*)>(.*?)</text>"),
+                                QRegularExpression::DotMatchesEverythingOption);
   QString out;
   qsizetype last = 0;
   for (auto it = text.globalMatch(svg); it.hasNext();) {

@@ -26,7 +26,8 @@ bool SvgStatesItsSize(const QByteArray& svg) {
 
 QImage RenderSvg(const QString& path, QSize size) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+  if (!file.open(QIODevice::ReadOnly))
+    Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
   const QByteArray svg = file.readAll();
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) Fail(QStringLiteral("Cannot read the drawing \"%1\": not a valid SVG file.").arg(path));

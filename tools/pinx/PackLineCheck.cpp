@@ -110,7 +110,9 @@ QStringList CheckSize(const Mask& black, const std::vector<int32_t>& sourceLabel
       } else if (origin[label] != source && areaSizes[source] >= kSpeckPixels &&
                  areaSizes[origin[label]] >= kSpeckPixels && warnings.isEmpty()) {
         warnings << QStringLiteral("at %1x%2 two areas run into each other %3: a line there is too thin")
-                        .arg(size.width()).arg(size.height()).arg(Where(sx, sy));
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(Where(sx, sy));
       }
     }
   }
@@ -119,7 +121,9 @@ QStringList CheckSize(const Mask& black, const std::vector<int32_t>& sourceLabel
     if (!seen[area] && areaSizes[area] >= kSpeckPixels) ++vanished;
   if (vanished > 0)
     warnings << QStringLiteral("at %1x%2 %3 small area(s) disappear under the lines")
-                    .arg(size.width()).arg(size.height()).arg(vanished);
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(vanished);
   return warnings;
 }
 
@@ -133,7 +137,10 @@ QString CheckThickness(const Mask& black, int width, int height, QSize smallest)
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width;) {
       const size_t row = size_t(y) * width;
-      if (!black[row + x]) { ++x; continue; }
+      if (!black[row + x]) {
+        ++x;
+        continue;
+      }
       int end = x;
       while (end < width && black[row + end]) ++end;
       std::fill(horizontal.begin() + row + x, horizontal.begin() + row + end, uint16_t(std::min(end - x, 65535)));
@@ -144,7 +151,10 @@ QString CheckThickness(const Mask& black, int width, int height, QSize smallest)
   int firstX = -1, firstY = -1;
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height;) {
-      if (!black[size_t(y) * width + x]) { ++y; continue; }
+      if (!black[size_t(y) * width + x]) {
+        ++y;
+        continue;
+      }
       int end = y;
       while (end < height && black[size_t(end) * width + x]) ++end;
       for (int i = y; i < end; ++i) {
@@ -158,7 +168,11 @@ QString CheckThickness(const Mask& black, int width, int height, QSize smallest)
   // A few pixels at rounded line ends are always thin; whole stretches of line are not.
   if (thin < 8L * needed * needed) return {};
   return QStringLiteral("%1 black pixels lie in lines thinner than %2 px (first %3): they may vanish at %4x%5")
-      .arg(thin).arg(needed).arg(Where(firstX, firstY)).arg(smallest.width()).arg(smallest.height());
+      .arg(thin)
+      .arg(needed)
+      .arg(Where(firstX, firstY))
+      .arg(smallest.width())
+      .arg(smallest.height());
 }
 }  // namespace
 

@@ -64,8 +64,7 @@ void WriteToolImage(const QImage& image, const QString& path) {
     QImageWriter writer(&file, format);
     written = writer.write(image);
   }
-  if (!written || !file.commit())
-    Fail(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+  if (!written || !file.commit()) Fail(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }
 
 double MedianMs(std::vector<double> times) {

@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  const std::map<QString, int (*)(const QStringList&)> commands = {
-      {"info", RunInfo}, {"unpack", RunUnpack}, {"pack", RunPack},
-      {"list", RunList}, {"fill", RunFill},     {"scale", RunScale}};
+  const std::map<QString, int (*)(const QStringList&)> commands = {{"info", RunInfo}, {"unpack", RunUnpack},
+                                                                   {"pack", RunPack}, {"list", RunList},
+                                                                   {"fill", RunFill}, {"scale", RunScale}};
   const auto command = commands.find(args.takeFirst());
   if (command == commands.end()) {
     std::fputs(kUsage, stderr);

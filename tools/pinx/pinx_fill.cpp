@@ -50,13 +50,12 @@ int RunFill(const QStringList& args) {
     switch (ClassifyFillStart(input, start, *colour)) {
       case FillStart::Outside:
         return CommandError(QStringLiteral("The point %1,%2 lies outside the picture (%3x%4).")
-                                .arg(*x).arg(*y).arg(input.width()).arg(input.height()));
-      case FillStart::Border:
-        std::printf("nothing filled: the point is on a black line\n");
-        break;
-      case FillStart::SameColour:
-        std::printf("nothing filled: the point already has the colour\n");
-        break;
+                                .arg(*x)
+                                .arg(*y)
+                                .arg(input.width())
+                                .arg(input.height()));
+      case FillStart::Border: std::printf("nothing filled: the point is on a black line\n"); break;
+      case FillStart::SameColour: std::printf("nothing filled: the point already has the colour\n"); break;
       case FillStart::Fillable: {
         std::vector<double> times;
         std::optional<QRect> changed;

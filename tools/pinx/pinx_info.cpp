@@ -22,7 +22,7 @@ const char* const kUsage =
 constexpr qint64 kKeptBytes = 64 * 1024;
 
 class CountingSink final : public ByteSink {
- public:
+public:
   explicit CountingSink(QByteArray& kept) : m_kept(kept) {}
   qint64 Write(const char* data, qint64 size) override {
     if (m_kept.size() < kKeptBytes) m_kept.append(data, std::min(size, kKeptBytes - m_kept.size()));
@@ -31,7 +31,7 @@ class CountingSink final : public ByteSink {
   }
   qint64 Total() const { return m_total; }
 
- private:
+private:
   QByteArray& m_kept;
   qint64 m_total = 0;
 };
@@ -41,7 +41,10 @@ void Print(const QString& text) { std::printf("%s\n", text.toLocal8Bit().constDa
 QString Describe(const QByteArray& bmp) {
   try {
     const BmpLayout layout = ReadBmpLayout(bmp.constData(), bmp.size());
-    return QStringLiteral("%1x%2, %3 bits%4").arg(layout.width).arg(layout.height).arg(layout.bitCount)
+    return QStringLiteral("%1x%2, %3 bits%4")
+        .arg(layout.width)
+        .arg(layout.height)
+        .arg(layout.bitCount)
         .arg(layout.topDown ? QStringLiteral(", top-down") : QString());
   } catch (const std::exception& error) {
     return QString::fromStdString(error.what());
@@ -63,9 +66,11 @@ void Inspect(const QString& path) {
   }
   const PictureHeader header = PictureHeader::FromBytes(headerBytes.constData());
   const QByteArray signature(header.Signature.data(), int(header.Signature.size()));
-  Print(QStringLiteral("  Signature: \"%1\"%2").arg(QString::fromLatin1(signature.toPercentEncoding()),
-        header.HasExpectedSignature() ? QString() : QStringLiteral(" (wrong)")));
-  Print(QStringLiteral("  FormatVersion: %1%2").arg(header.FormatVersion)
+  Print(QStringLiteral("  Signature: \"%1\"%2")
+            .arg(QString::fromLatin1(signature.toPercentEncoding()),
+                 header.HasExpectedSignature() ? QString() : QStringLiteral(" (wrong)")));
+  Print(QStringLiteral("  FormatVersion: %1%2")
+            .arg(header.FormatVersion)
             .arg(header.FormatVersion > 1 ? QStringLiteral(" (unsupported)") : QString()));
   Print(QStringLiteral("  Edition: %1").arg(header.Edition));
   Print(QStringLiteral("  PictureKind: %1 (low byte %2)").arg(header.PictureKind).arg(header.PictureKind & 0xff));
@@ -81,8 +86,8 @@ void Inspect(const QString& path) {
   QByteArray decompressed;
   DeviceSource source(file);
   CountingSink sink(decompressed);
-  const bool clean = DecompressBlockStream(source, sink, PictureBlockSize, {}, 0,
-                                           [&blocks](int32_t, int32_t, int32_t) { ++blocks; });
+  const bool clean =
+      DecompressBlockStream(source, sink, PictureBlockSize, {}, 0, [&blocks](int32_t, int32_t, int32_t) { ++blocks; });
   Print(QStringLiteral("  blocks: %1").arg(blocks));
   Print(QStringLiteral("  stream: %1, %2 bytes decompressed")
             .arg(clean ? QStringLiteral("complete") : QStringLiteral("damaged after the last good block"))

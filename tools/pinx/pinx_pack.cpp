@@ -44,9 +44,11 @@ QSize ParseSize(const QString& text) {
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
-    throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()).toStdString());
   if (file.write(bytes) != bytes.size() || !file.commit())
-    throw std::runtime_error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()).toStdString());
 }
 }  // namespace
 

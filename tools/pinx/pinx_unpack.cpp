@@ -41,7 +41,8 @@ void Load(const QString& path, QImage& bitmap, PictureHeader& header, QByteArray
 
 void Save(const QImage& image, const QString& path) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+  if (!file.open(QIODevice::WriteOnly))
+    Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
   bool written;
   if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
     const QByteArray bmp = EncodeBmp24(image);
