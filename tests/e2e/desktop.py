@@ -58,18 +58,31 @@ def scaled(name, cw, ch):
     return _layout(cw, ch)[name]
 
 
+def start_xvfb(width, height):
+    """An Xvfb and its display name. Xvfb picks a free display number itself and tells it once it
+    accepts clients: sessions started side by side cannot take the same number."""
+    read, write = os.pipe()
+    try:
+        process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
+                                    "-nolisten", "tcp"], pass_fds=(write,),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        os.close(write)
+    with os.fdopen(read) as told:
+        number = told.readline().strip()
+    if not number.isdigit():
+        process.kill()
+        process.wait()
+        raise AssertionError("Xvfb did not start")
+    return process, f":{number}"
+
+
 class Screen:
     def __init__(self, width, height, artefacts):
         self.width, self.height = width, height
         self.artefacts = artefacts
         os.makedirs(artefacts, exist_ok=True)
-        self.display = None
-        for number in range(150, 250):
-            if not os.path.exists(f"/tmp/.X{number}-lock"):
-                self.display = f":{number}"
-                break
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24",
-                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb, self.display = start_xvfb(width, height)
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("QT_QPA_PLATFORM", None)
         wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0)

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import CONVERT, Checks, scaled, session_arguments  # noqa: E402
+from desktop import CONVERT, Checks, scaled, session_arguments, start_xvfb  # noqa: E402
 from fixtures import make_library, room_centre  # noqa: E402
 
 RED, GREEN, WHITE, BLACK = (255, 0, 0), (3, 133, 52), (255, 255, 255), (0, 0, 0)
@@ -140,13 +140,7 @@ def main():
         end(program)
         headless.close()
 
-        xvfb_display = None
-        for number in range(150, 250):
-            if not os.path.exists(f"/tmp/.X{number}-lock"):
-                xvfb_display = f":{number}"
-                break
-        xvfb = subprocess.Popen(["Xvfb", xvfb_display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb, xvfb_display = start_xvfb(width, height)
         closing.append(lambda: (xvfb.terminate(), xvfb.wait()))
         x_env = dict(os.environ, DISPLAY=xvfb_display)
         for _ in range(100):
