@@ -11,10 +11,8 @@ size=${2:-1920x1080}
 settle=${3:-5}
 work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; kill $xvfb 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-for d in $(seq 160 220); do [ -e /tmp/.X$d-lock ] || break; done
-Xvfb :$d -screen 0 ${size}x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-export DISPLAY=:$d
-sleep 0.5
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$size" "$work"
 mkdir -p "$work/data/pinxel/Data" "$work/runtime"
 chmod 700 "$work/runtime"
 

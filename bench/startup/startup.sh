@@ -8,10 +8,8 @@ runs=${2:-10}
 size=${3:-1920x1080}
 work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for d in $(seq 160 220); do [ -e /tmp/.X$d-lock ] || break; done
-Xvfb :$d -screen 0 ${size}x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-export DISPLAY=:$d
-sleep 0.5
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$size" "$work"
 
 mkdir -p "$work/data/pinxel/Data"
 "$build/tools/pinx/pinx" unpack "$(ls "$build"/art/pictures/*.pinx | head -n 1)" "$work/picture.bmp" >/dev/null
