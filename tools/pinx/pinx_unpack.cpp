@@ -3,11 +3,10 @@
 #include "pictures/RegularFile.h"
 #include "tools/pinx/Commands.h"
 #include "tools/pinx/PackOptions.h"
+#include "tools/pinx/ToolImages.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -39,20 +38,6 @@ void Load(const QString& path, QImage& bitmap, PictureHeader& header, QByteArray
   }
 }
 
-void Save(const QImage& image, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-  bool written;
-  if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
-    const QByteArray bmp = EncodeBmp24(image);
-    written = file.write(bmp) == bmp.size();
-  } else {
-    QImageWriter writer(&file, "png");
-    written = writer.write(image);
-  }
-  if (!written || !file.commit()) Fail(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
-}
 }  // namespace
 
 int RunUnpack(const QStringList& args) {
@@ -80,7 +65,7 @@ int RunUnpack(const QStringList& args) {
       times.push_back(double(timer.nsecsElapsed()) / 1e6);
       bitmap = std::move(fresh);
     }
-    Save(bitmap, output);
+    WriteToolImage(bitmap, output);
     std::printf("%s: %dx%d\n", output.toLocal8Bit().constData(), bitmap.width(), bitmap.height());
     if (line.options.contains("--repeat")) {
       std::sort(times.begin(), times.end());
