@@ -60,11 +60,13 @@ def scaled(name, cw, ch):
 
 def start_xvfb(width, height):
     """An Xvfb and its display name. Xvfb picks a free display number itself and tells it once it
-    accepts clients: sessions started side by side cannot take the same number."""
+    accepts clients: sessions started side by side cannot take the same number. Without -noreset
+    the server starts over whenever its last client leaves (the readiness check, say), and a client
+    that connects meanwhile is turned away."""
     read, write = os.pipe()
     try:
         process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-                                    "-nolisten", "tcp"], pass_fds=(write,),
+                                    "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     finally:
         os.close(write)
