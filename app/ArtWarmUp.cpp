@@ -16,20 +16,22 @@ void ArtWarmUp::AddJob(std::vector<Job>& jobs, const ButtonPicture& picture, QSi
   }
 }
 
+void ArtWarmUp::SortLargestFirst(std::vector<Job>::iterator first, std::vector<Job>::iterator last) {
+  const auto area = [](const Job& job) {
+    qint64 sum = 0;
+    for (const QSize& s : job.sizes) sum += qint64(s.width()) * s.height();
+    return sum;
+  };
+  // Largest first, so that no big one is left for the end.
+  std::stable_sort(first, last, [&](const Job& a, const Job& b) { return area(a) > area(b); });
+}
+
 ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   for (QWidget* control : controls) {
     if (const auto* button = qobject_cast<const TImageButton*>(control))
       AddJob(m_jobs, button->displayedPicture(), button->size() * button->devicePixelRatioF());
   }
-  // Largest first, so that no big one is left for the end.
-  std::sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) {
-    const auto area = [](const Job& job) {
-      qint64 sum = 0;
-      for (const QSize& s : job.sizes) sum += qint64(s.width()) * s.height();
-      return sum;
-    };
-    return area(a) > area(b);
-  });
+  SortLargestFirst(m_jobs.begin(), m_jobs.end());
   Start(4);
 }
 

@@ -5,7 +5,6 @@
 #include "art/ui/Art.h"
 #include "design/WindowDesign.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace pinxel {
@@ -28,14 +27,7 @@ std::vector<ArtWarmUp::Job> StartupArtJobs(QSize client, qreal devicePixelRatio)
     const QSize size = DevicePixels(LaidOutRect(control, client).size(), devicePixelRatio);
     ArtWarmUp::AddJob(jobs, ArtPicture(QLatin1String(control.name), QLatin1Char('N')), size);
   }
-  // Largest first, so that no big one is left for the end.
-  const auto area = [](const ArtWarmUp::Job& job) {
-    qint64 sum = 0;
-    for (const QSize& s : job.sizes) sum += qint64(s.width()) * s.height();
-    return sum;
-  };
-  std::stable_sort(jobs.begin() + std::ptrdiff_t(splashJobs), jobs.end(),
-                   [&](const ArtWarmUp::Job& a, const ArtWarmUp::Job& b) { return area(a) > area(b); });
+  ArtWarmUp::SortLargestFirst(jobs.begin() + std::ptrdiff_t(splashJobs), jobs.end());
   return jobs;
 }
 

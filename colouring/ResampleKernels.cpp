@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -11,6 +12,21 @@
 namespace pinxel {
 
 namespace resample {
+
+namespace {
+
+// Where `pattern` starts in `patterns` (a run of patterns of its length), appended when it is
+// not there yet; none when that place does not fit the 16-bit offset the kernels read.
+std::optional<uint16_t> PatternIndex(std::vector<uint8_t>& patterns, const std::vector<uint8_t>& pattern) {
+  std::size_t at = 0;
+  while (at < patterns.size() && !std::equal(pattern.begin(), pattern.end(), patterns.begin() + std::ptrdiff_t(at)))
+    at += pattern.size();
+  if (at > 0xffff) return std::nullopt;
+  if (at == patterns.size()) patterns.insert(patterns.end(), pattern.begin(), pattern.end());
+  return uint16_t(at);
+}
+
+}  // namespace
 
 void GroupCloseColumns(ColumnTable& table, int sourceWidth) {
   table.closeGroups = 0;
@@ -37,16 +53,15 @@ void GroupCloseColumns(ColumnTable& table, int sourceWidth) {
         for (int c = 0; c < 4; ++c) {
           shuffle.insert(shuffle.end(), {uint8_t(at[column] + c), 0x80, uint8_t(at[column] + 4 + c), 0x80});
         }
-        const auto* weights = table.weights.data() + std::size_t(x + column) * 8;
-        table.groupWeights.insert(table.groupWeights.end(), weights, weights + 8);
       }
     }
-    std::size_t known = 0;
-    while (known < table.shuffles.size() &&
-           !std::equal(shuffle.begin(), shuffle.end(), table.shuffles.begin() + std::ptrdiff_t(known)))
-      known += shuffle.size();
-    if (known == table.shuffles.size()) table.shuffles.insert(table.shuffles.end(), shuffle.begin(), shuffle.end());
-    table.groupShuffle.push_back(uint16_t(known));
+    const std::optional<uint16_t> index = PatternIndex(table.shuffles, shuffle);
+    if (!index) break;
+    table.groupShuffle.push_back(*index);
+    for (const int column : {0, 2, 1, 3}) {
+      const auto* weights = table.weights.data() + std::size_t(x + column) * 8;
+      table.groupWeights.insert(table.groupWeights.end(), weights, weights + 8);
+    }
     ++table.closeGroups;
   }
 
@@ -73,19 +88,14 @@ void GroupCloseColumns(ColumnTable& table, int sourceWidth) {
           permute.insert(permute.end(), {uint8_t(at[column] + c), 0, uint8_t(at[column] + 4 + c), 0});
       }
     }
+    const std::optional<uint16_t> index = PatternIndex(table.octetPermutes, permute);
+    if (!index) break;
+    table.octetPermute.push_back(*index);
     // Each column's (left, right) weights once; the kernel spreads them.
     for (int j = 0; j < 8; ++j) {
       const auto* weights = table.weights.data() + std::size_t(x + j) * 8;
       table.octetWeights.insert(table.octetWeights.end(), weights, weights + 2);
     }
-    std::size_t known = 0;
-    while (known < table.octetPermutes.size() &&
-           !std::equal(permute.begin(), permute.end(), table.octetPermutes.begin() + std::ptrdiff_t(known)))
-      known += permute.size();
-    if (known == table.octetPermutes.size())
-      table.octetPermutes.insert(table.octetPermutes.end(), permute.begin(), permute.end());
-    if (known > 0xffff) break;
-    table.octetPermute.push_back(uint16_t(known));
     ++table.closeOctets;
   }
 }

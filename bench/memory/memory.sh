@@ -9,12 +9,8 @@ set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 size=${2:-1920x1080}
 settle=${3:-5}
-work=$(mktemp -d)
-trap 'kill $pid 2>/dev/null || true; kill $xvfb 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-. "$(dirname "$0")/../xvfb.sh"
-start_xvfb "$size" "$work"
-mkdir -p "$work/data/pinxel/Data" "$work/runtime"
-chmod 700 "$work/runtime"
+. "$(dirname "$0")/../session.sh"
+bench_session "$size"
 
 XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy PINXEL_SEED=1 \
   "$build/app/pinxel" >"$work/log" 2>&1 & pid=$!

@@ -6,12 +6,9 @@ set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-10}
 size=${3:-1920x1080}
-work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-. "$(dirname "$0")/../xvfb.sh"
-start_xvfb "$size" "$work"
+. "$(dirname "$0")/../session.sh"
+bench_session "$size"
 
-mkdir -p "$work/data/pinxel/Data"
 "$build/tools/pinx/pinx" unpack "$(ls "$build"/art/pictures/*.pinx | head -n 1)" "$work/picture.bmp" >/dev/null
 cp "$(ls "$build"/art/pictures/*.pinx | head -n 1)" "$work/data/pinxel/Data/"
 
@@ -26,8 +23,8 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2
 
 bare=(); pinxel=()
 for _ in $(seq "$runs"); do
-  bare+=("$(XDG_RUNTIME_DIR="$work" measure "$build/bench/startup/bench_bare_window" "$work/picture.bmp")")
-  pinxel+=("$(XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy PINXEL_EXIT_AFTER_FIRST_PAINT=1 \
+  bare+=("$(XDG_RUNTIME_DIR="$work/runtime" measure "$build/bench/startup/bench_bare_window" "$work/picture.bmp")")
+  pinxel+=("$(XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy PINXEL_EXIT_AFTER_FIRST_PAINT=1 \
               measure "$build/app/pinxel")")
 done
 b=$(printf '%s\n' "${bare[@]}" | median)

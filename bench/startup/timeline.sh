@@ -7,12 +7,8 @@ set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-9}
 size=${3:-1920x1080}
-work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-. "$(dirname "$0")/../xvfb.sh"
-start_xvfb "$size" "$work"
-mkdir -p "$work/data/pinxel/Data" "$work/runtime"
-chmod 700 "$work/runtime"
+. "$(dirname "$0")/../session.sh"
+bench_session "$size"
 cp "$(ls "$build"/art/pictures/*.pinx | head -n 1)" "$work/data/pinxel/Data/"
 
 for run in $(seq "$runs"); do

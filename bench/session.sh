@@ -1,0 +1,37 @@
+# Sourced by the benchmark scripts that run the program under Xvfb.
+#   bench_session WIDTHxHEIGHT
+# makes a scratch folder $work with the program's folders ($work/data for XDG_DATA_HOME, its
+# Data folder empty, and $work/runtime for XDG_RUNTIME_DIR), starts an Xvfb of that size and
+# sets DISPLAY. On exit the program ($pid, when a script sets it) and the Xvfb are stopped and
+# the folder removed.
+bench_session() {
+  work=$(mktemp -d)
+  pid=""
+  xvfb=""
+  trap end_bench_session EXIT
+  mkdir -p "$work/data/pinxel/Data" "$work/runtime"
+  chmod 700 "$work/runtime"
+  start_xvfb "$1"
+}
+
+end_bench_session() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# An Xvfb on a display number it picks itself (scripts run side by side cannot take the same
+# one) and that does not start over when its last client leaves; returns once it accepts clients.
+start_xvfb() {
+  local told="$work/xvfb-display"
+  : >"$told"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$told" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 200); do
+    [ -s "$told" ] && break
+    sleep 0.05
+  done
+  [ -s "$told" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(tr -d '[:space:]' <"$told")"
+}
