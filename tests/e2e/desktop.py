@@ -58,6 +58,10 @@ def scaled(name, cw, ch):
     return _layout(cw, ch)[name]
 
 
+# A session bus address that fails at once (no such socket), for every program the sessions start.
+NO_SESSION_BUS = "unix:path=/nonexistent/pinxel-test-bus"
+
+
 def start_xvfb(width, height):
     """An Xvfb and its display name. Xvfb picks a free display number itself and tells it once it
     accepts clients: sessions started side by side cannot take the same number. Without -noreset
@@ -85,7 +89,9 @@ class Screen:
         self.artefacts = artefacts
         os.makedirs(artefacts, exist_ok=True)
         self.xvfb, self.display = start_xvfb(width, height)
-        self.env = dict(os.environ, DISPLAY=self.display)
+        # No session bus: without this, Qt's accessibility bridge can find one through the X
+        # screen that a previous program left behind and wait on it for half a minute.
+        self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=NO_SESSION_BUS)
         self.env.pop("QT_QPA_PLATFORM", None)
         wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0)
         self.shots = 0

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import CONVERT, Checks, scaled, session_arguments, start_xvfb  # noqa: E402
+from desktop import CONVERT, NO_SESSION_BUS, Checks, scaled, session_arguments, start_xvfb  # noqa: E402
 from fixtures import make_library, room_centre  # noqa: E402
 
 RED, GREEN, WHITE, BLACK = (255, 0, 0), (3, 133, 52), (255, 255, 255), (0, 0, 0)
@@ -32,7 +32,8 @@ class Weston:
         self.width, self.height, self.artefacts = width, height, artefacts
         os.makedirs(artefacts, exist_ok=True)
         self.runtime = tempfile.mkdtemp(prefix="pinxel-wl-")  # mode 0700, as Wayland wants
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="pinxel-wl")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="pinxel-wl",
+                        DBUS_SESSION_BUS_ADDRESS=NO_SESSION_BUS)
         for name in ("DISPLAY", "QT_QPA_PLATFORM"):
             self.env.pop(name, None)
         server_env = dict(self.env, DISPLAY=display) if display else self.env
