@@ -7,7 +7,7 @@
 namespace pinxel {
 
 void ArtWarmUp::AddJob(std::vector<Job>& jobs, const ButtonPicture& picture, QSize size) {
-  if (!picture.isCachedSvg() || size.isEmpty()) return;
+  if (!picture.isVectorArt() || size.isEmpty()) return;
   auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& job) { return job.picture.sameAs(picture); });
   if (same == jobs.end()) {
     jobs.push_back({picture, {size}});

@@ -35,8 +35,8 @@ public:
 
   void wait();
 
-  // Adds `size` to the job of `picture` (a new job at the end when it has none). Cached
-  // vector artwork only: other pictures are not rendered ahead.
+  // Adds `size` to the job of `picture` (a new job at the end when it has none). Vector
+  // artwork only: bitmaps are not rendered ahead.
   static void AddJob(std::vector<Job>& jobs, const ButtonPicture& picture, QSize size);
   // Orders jobs by the pixels they render, the most first.
   static void SortLargestFirst(std::vector<Job>::iterator first, std::vector<Job>::iterator last);

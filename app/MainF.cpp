@@ -198,6 +198,11 @@ void TMainFrm::FormCreate() {
                        }));
   });
   connect(PB1, &TPaintBox::firstPainted, this, &TMainFrm::firstPainted);
+  // The window-sized render of the background drew the first frames; once the window has
+  // settled (a window manager may show it twice), repaints draw the parts they need.
+  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [this] {
+    QTimer::singleShot(BackgroundRenderKeptMs, this, [this] { Image1->PictureNormal().releaseRenders(); });
+  });
   // The window covers the screen even where no window manager maximises it. Laid out for
   // that size now, the artwork can be rendered on other threads while the first picture
   // loads, and the picture is scaled only once.

@@ -119,6 +119,9 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  // How long the window-sized render of the background is kept after the first paint.
+  static constexpr int BackgroundRenderKeptMs = 3000;
+
   // The tests' one way in to the window's state.
   friend struct TMainFrmTestAccess;
 

@@ -21,8 +21,13 @@ std::vector<ArtWarmUp::Job> StartupArtJobs(QSize client, qreal devicePixelRatio)
   ArtWarmUp::AddJob(jobs, AboutPicture(QStringLiteral("title")),
                     DevicePixels(TPinxAboutDlg::WindowSize, devicePixelRatio));
   const std::size_t splashJobs = jobs.size();
-  // The pictures the main window shows at first: every scaled control's normal look.
+  // The pictures the main window shows at first: the background over the whole window
+  // (drawn from this render only for the first frames) and every scaled control's normal
+  // look.
   for (const ControlDesign& control : WindowControls) {
+    if (control.sizing == Sizing::FillsClient && control.art.file)
+      ArtWarmUp::AddJob(jobs, ArtPicture(QLatin1String(control.name), QLatin1Char('N')),
+                        DevicePixels(client, devicePixelRatio));
     if (control.sizing != Sizing::Scaled || !control.art.file) continue;
     const QSize size = DevicePixels(LaidOutRect(control, client).size(), devicePixelRatio);
     ArtWarmUp::AddJob(jobs, ArtPicture(QLatin1String(control.name), QLatin1Char('N')), size);

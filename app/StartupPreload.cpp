@@ -9,8 +9,12 @@
 
 namespace pinxel {
 
-StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : m_dataFolder(dataFolder) {
-  m_worker = std::thread([this, client] {
+StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : StartupPreload(dataFolder) {
+  SetClientSize(client);
+}
+
+StartupPreload::StartupPreload(const QString& dataFolder) : m_dataFolder(dataFolder) {
+  m_worker = std::thread([this] {
     try {
       m_library = ScanPictureLibrary(m_dataFolder);
       StartupStamp("preload: library scanned");
@@ -24,9 +28,10 @@ StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : m_data
     try {
       LoadPicture(picture.bitmap, picture.fileName, true, picture.header, picture.loadStream);
       StartupStamp("preload: picture loaded");
-      const QSize area = PaintAreaSize(client);
-      picture.scaled = ScalePicture(picture.bitmap, area);
-      StartupStamp("preload: picture scaled");
+      if (const QSize client = WaitForClientSize(); client.isValid()) {
+        picture.scaled = ScalePicture(picture.bitmap, PaintAreaSize(client));
+        StartupStamp("preload: picture scaled");
+      }
     } catch (...) {
       picture.error = std::current_exception();
     }
@@ -40,7 +45,24 @@ QSize StartupPreload::PaintAreaSize(QSize client) {
   return ScaleControl(CaptureDesignBounds(PaintAreaDesign, DesignClientSize), DesignClientSize, client).size();
 }
 
+void StartupPreload::SetClientSize(QSize client) {
+  {
+    const std::lock_guard lock(m_clientMutex);
+    if (m_client) return;
+    m_client = client;
+  }
+  m_clientKnown.notify_all();
+}
+
+QSize StartupPreload::WaitForClientSize() {
+  std::unique_lock lock(m_clientMutex);
+  m_clientKnown.wait(lock, [this] { return m_client.has_value(); });
+  return *m_client;
+}
+
 void StartupPreload::Wait() {
+  // A size that was never told will not come now.
+  SetClientSize(QSize());
   if (m_worker.joinable()) m_worker.join();
 }
 

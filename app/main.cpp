@@ -8,15 +8,18 @@
 #include "app/MainF.h"
 #include "app/PinxAbout.h"
 #include "app/PinxCfg.h"
+#include "app/ProgramInfo.h"
 #include "app/ScopeExit.h"
 #include "app/ScreenCover.h"
 #include "app/StartupArt.h"
 #include "app/StartupPreload.h"
 #include "app/StartupTrace.h"
 #include "art/ui/Art.h"
+#include "controls/RenderStore.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QScreen>
@@ -30,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 #include <utility>
 
 namespace pinxel {
@@ -72,13 +76,31 @@ int main(int argc, char** argv) {
   StartupStamp("main");
   if (argc > 1 && std::strcmp(argv[1], "--print-layout") == 0) return PrintLayout(argc, argv);
   std::mt19937 random(Seed());
+  // Pictures that came with the program and this user has never been offered join the Data
+  // folder before anything lists it. Usually a read of one small file.
+  const QString dataFolder = ProgramDataFolder(QStringLiteral("Data"));
+  const QStringList offerProblems =
+      OfferBundledPictures(BundledPicturesFolder(), dataFolder,
+                           JoinPath(ProgramDataFolder(QString()), QStringLiteral("offered-pictures.txt")));
+  // The first picture is loaded on another thread from now on, while the application object
+  // connects to the display; it is scaled once the screen's size is known.
+  auto preload = std::make_unique<StartupPreload>(dataFolder);
+  StartupStamp("bundled pictures offered, preload started");
   ErrorReportingApplication app(argc, argv);
   StartupStamp("application object (platform plugin, X connection)");
+  // Artwork rendered by an earlier run is read back instead of rendered again.
+  RenderStore::SetShared(std::make_shared<RenderStore>(RenderStore::ProgramFolder(
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QString::number(ProgramVersion))));
   // The icon, the splash screen and the main window's buttons are rendered on a worker
   // from now on, while this thread gets the rest ready.
   std::optional<ArtWarmUp> startupArt;
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    preload->SetClientSize(screen->availableGeometry().size());
     startupArt.emplace(StartupArtJobs(screen->availableGeometry().size(), screen->devicePixelRatio()), 1);
+  }
+  // The splash's lines are the first text drawn: the font database (the system's font
+  // configuration, read and parsed) is set up on another thread meanwhile.
+  std::jthread fontWarmUp([] { (void)QFontMetrics(TPinxAboutDlg::TextFont()).height(); });
   bool iconSet = false;
   const auto setIcon = [&app, &iconSet] {
     if (!std::exchange(iconSet, true)) app.setWindowIcon(AppIcon());
@@ -95,28 +117,19 @@ int main(int argc, char** argv) {
     OpenSettingsDialog(nullptr, {});
   }
 
-  // Pictures that came with the program and this user has never been offered join the Data
-  // folder before anything lists it. Usually a read of one small file.
-  const QString dataFolder = ProgramDataFolder(QStringLiteral("Data"));
-  const QStringList offerProblems =
-      OfferBundledPictures(BundledPicturesFolder(), dataFolder,
-                           JoinPath(ProgramDataFolder(QString()), QStringLiteral("offered-pictures.txt")));
-
-  StartupStamp("lock file, bundled pictures offered");
-  // The first picture is loaded on another thread meanwhile.
-  std::unique_ptr<StartupPreload> preload;
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    preload = std::make_unique<StartupPreload>(dataFolder, screen->availableGeometry().size());
-
+  StartupStamp("lock file");
   // Every window hands the icon to the window system when it is created.
   setIcon();
   StartupStamp("window icon");
 
   // The about window stands as the splash screen while the main window is built.
   TPinxAboutDlg about;
+  StartupStamp("splash: constructed");
   about.hideCloseButton();
   about.show();
+  StartupStamp("splash: show");
   about.repaint();
+  StartupStamp("splash: repaint");
   QCoreApplication::processEvents();
   StartupStamp("splash screen shown");
 

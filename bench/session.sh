@@ -1,15 +1,17 @@
 # Sourced by the benchmark scripts that run the program under Xvfb.
 #   bench_session WIDTHxHEIGHT
 # makes a scratch folder $work with the program's folders ($work/data for XDG_DATA_HOME, its
-# Data folder empty, and $work/runtime for XDG_RUNTIME_DIR), starts an Xvfb of that size and
-# sets DISPLAY. On exit the program ($pid, when a script sets it) and the Xvfb are stopped and
+# Data folder empty, $work/runtime for XDG_RUNTIME_DIR, and $work/cache, exported as
+# XDG_CACHE_HOME, where the program keeps its rendered artwork between runs), starts an Xvfb
+# of that size and sets DISPLAY. On exit the program ($pid, when a script sets it) and the Xvfb are stopped and
 # the folder removed.
 bench_session() {
   work=$(mktemp -d)
   pid=""
   xvfb=""
   trap end_bench_session EXIT
-  mkdir -p "$work/data/pinxel/Data" "$work/runtime"
+  mkdir -p "$work/data/pinxel/Data" "$work/runtime" "$work/cache"
+  export XDG_CACHE_HOME="$work/cache"
   chmod 700 "$work/runtime"
   start_xvfb "$1"
 }

@@ -1,11 +1,14 @@
 #include "controls/ButtonPicture.h"
 
+#include "controls/RenderStore.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -30,6 +33,17 @@ QImage Mixed(const QImage& black, const QImage& white, QRgb paint) {
   }
   return result;
 }
+
+// A render without a single see-through pixel is marked opaque (RGB32): it is then copied
+// onto the screen rather than blended.
+void MarkIfOpaque(QImage& render) {
+  for (int y = 0; y < render.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(render.constScanLine(y));
+    for (int x = 0; x < render.width(); ++x)
+      if (qAlpha(line[x]) != 255) return;
+  }
+  render.reinterpretAsFormat(QImage::Format_RGB32);
+}
 }  // namespace
 
 struct ButtonPicture::Data {
@@ -37,8 +51,13 @@ struct ButtonPicture::Data {
   // makes far more pictures (every hot and pressed look) than it shows at once.
   std::function<QByteArray()> source;
   bool lazy = false;  // made from `source`: fixed at construction, read by every thread
+  std::once_flag sourced;
+  QByteArray svgBytes;  // from `source`, until parsed
+  QByteArray artKey;    // the artwork's key in the render store; empty for a bitmap
   std::once_flag parsed;
   std::unique_ptr<QSvgRenderer> svgRenderer;
+  // A render of this artwork came from the store: the artwork is valid without parsing it.
+  std::atomic<bool> storedRender{false};
   Drawing drawing = Drawing::Cached;
   QImage image;
   // A paint mix: the two renders it is made from, and its paint colour.
@@ -53,10 +72,20 @@ struct ButtonPicture::Data {
 
   bool isMix() const { return bool(mixBlack); }
   bool isVector() const { return lazy || svgRenderer || isMix(); }
-  bool isValid() { return isMix() ? mixBlack->isValid() && mixWhite->isValid() : svg() != nullptr; }
+  bool isValid() { return isMix() ? mixBlack->isValid() && mixWhite->isValid() : storedRender || svg() != nullptr; }
   QSize naturalSize() {
     if (isMix()) return mixBlack->naturalSize();
     return svg() ? svg()->viewBoxF().size().toSize() : QSize();
+  }
+
+  const QByteArray& key() {
+    if (lazy) {
+      std::call_once(sourced, [this] {
+        svgBytes = std::exchange(source, nullptr)();
+        if (!svgBytes.isEmpty()) artKey = RenderStore::ArtKey(svgBytes);
+      });
+    }
+    return artKey;
   }
 
   // The parsed artwork; null for a bitmap or artwork that is not valid SVG.
@@ -66,7 +95,8 @@ struct ButtonPicture::Data {
   }
 
   void Parse() {
-    const QByteArray data = std::exchange(source, nullptr)();
+    key();
+    const QByteArray data = std::exchange(svgBytes, {});
     auto renderer = std::make_unique<QSvgRenderer>();
     if (data.isEmpty() || !renderer->load(data) || !renderer->isValid()) return;
     // Parsed on a worker, the renderer still belongs with the windows that paint it.
@@ -75,6 +105,17 @@ struct ButtonPicture::Data {
     svgRenderer = std::move(renderer);
   }
 
+  // A render kept for paint(), or a null image.
+  QImage keptRender(const QSize& size) {
+    const std::lock_guard lock(renderMutex);
+    for (const auto& [cachedSize, cachedImage] : cache) {
+      if (cachedSize == size) return cachedImage;
+    }
+    return {};
+  }
+
+  // The artwork at `size`: kept, from the store, or rendered (and then stored); a null
+  // image for artwork that is not valid.
   QImage renderCached(const QSize& size) {
     const std::lock_guard lock(renderMutex);
     for (const auto& [cachedSize, cachedImage] : cache) {
@@ -82,14 +123,27 @@ struct ButtonPicture::Data {
     }
     QImage result;
     if (isMix()) {
-      result = Mixed(mixBlack->renderCached(size), mixWhite->renderCached(size), mixPaint);
+      const QImage black = mixBlack->renderCached(size);
+      const QImage white = mixWhite->renderCached(size);
+      if (black.isNull() || white.isNull()) return {};
+      result = Mixed(black, white, mixPaint);
     } else {
-      result = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      result.fill(Qt::transparent);
-      QPainter painter(&result);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      svg()->render(&painter, QRectF(0, 0, size.width(), size.height()));
+      const std::shared_ptr<const RenderStore> store = RenderStore::Shared();
+      if (store) result = store->load(key(), size);
+      if (!result.isNull()) {
+        storedRender = true;
+      } else {
+        if (!svg()) return {};
+        result = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        svg()->render(&painter, QRectF(0, 0, size.width(), size.height()));
+        painter.end();
+        MarkIfOpaque(result);
+        if (store) store->save(key(), result);
+      }
     }
     if (cache.size() >= CacheSize) cache.erase(cache.begin());
     cache.emplace_back(size, result);
@@ -114,6 +168,7 @@ ButtonPicture ButtonPicture::fromSvgData(const QByteArray& svg, Drawing drawing)
   ButtonPicture picture;
   picture.m_data = std::make_shared<Data>();
   picture.m_data->svgRenderer = std::move(renderer);
+  picture.m_data->artKey = RenderStore::ArtKey(svg);
   picture.m_data->drawing = drawing;
   return picture;
 }
@@ -150,6 +205,8 @@ bool ButtonPicture::isEmpty() const { return !m_data || (m_data->isVector() && !
 
 bool ButtonPicture::isSvg() const { return m_data && m_data->isVector() && m_data->isValid(); }
 
+bool ButtonPicture::isVectorArt() const { return m_data && m_data->isVector(); }
+
 bool ButtonPicture::isCachedSvg() const { return m_data && m_data->isVector() && m_data->drawing == Drawing::Cached; }
 
 QSize ButtonPicture::naturalSize() const {
@@ -160,7 +217,7 @@ QSize ButtonPicture::naturalSize() const {
 
 QImage ButtonPicture::render(const QSize& size) const {
   if (!m_data || size.isEmpty()) return {};
-  if (m_data->isVector()) return m_data->isValid() ? m_data->renderCached(size) : QImage();
+  if (m_data->isVector()) return m_data->renderCached(size);
   QImage scaled = m_data->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -174,8 +231,15 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
     painter.restore();
     return;
   }
-  if (!m_data->isValid()) return;
-  if (m_data->drawing == Drawing::Direct) {
+  // The number of device pixels the target really covers: renders at that size keep the
+  // artwork sharp on large and high-density screens.
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const QRectF onDevice = painter.transform().mapRect(target);
+  const QSize pixels(std::max(1, qRound(onDevice.width() * ratio)), std::max(1, qRound(onDevice.height() * ratio)));
+  // Drawn straight through the painter unless a render was made ahead for this size.
+  const QImage image = m_data->drawing == Drawing::Direct ? m_data->keptRender(pixels) : m_data->renderCached(pixels);
+  if (image.isNull() && m_data->drawing == Drawing::Direct) {
+    if (!m_data->svg()) return;
     // Only the painter's clip (the part being repainted) is rasterised.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -184,12 +248,7 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
     painter.restore();
     return;
   }
-  // Render at the number of device pixels the target really covers, so the artwork
-  // stays sharp on large and high-density screens.
-  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const QRectF onDevice = painter.transform().mapRect(target);
-  const QSize pixels(std::max(1, qRound(onDevice.width() * ratio)), std::max(1, qRound(onDevice.height() * ratio)));
-  const QImage image = m_data->renderCached(pixels);
+  if (image.isNull()) return;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, image);

@@ -20,9 +20,10 @@ namespace pinxel {
 class ButtonPicture {
 public:
   // How vector artwork reaches the screen: from a render kept at the size it is shown (the
-  // usual way: repaints only copy), or drawn straight through the painter each time, for a
-  // large picture that is seldom repainted and then only in parts, such as a window's
-  // background, so that no screen-sized copy of it has to be made and kept.
+  // usual way: repaints only copy), or drawn straight through the painter, for a large
+  // picture that is seldom repainted and then only in parts, such as a window's background,
+  // so that no screen-sized copy of it has to be kept. Such a picture is drawn from a render
+  // only while one of the right size, made ahead by render(), is kept.
   enum class Drawing { Cached, Direct };
 
   ButtonPicture();  // the empty picture
@@ -45,9 +46,12 @@ public:
 
   bool isEmpty() const;
   bool isSvg() const;
-  // Vector artwork that paint() draws from a kept render (worth rendering ahead); does not
-  // parse artwork that is still unparsed.
+  // Vector artwork that paint() draws from a kept render; does not parse artwork that is
+  // still unparsed.
   bool isCachedSvg() const;
+  // Vector artwork of either drawing (worth rendering ahead: directly drawn artwork is
+  // drawn from a render of the right size while one is kept); does not parse.
+  bool isVectorArt() const;
 
   // The artwork's own size (SVG view box or image size); empty for the empty picture.
   QSize naturalSize() const;
@@ -55,8 +59,10 @@ public:
   // Draws the picture stretched over target; the empty picture draws nothing.
   void paint(QPainter& painter, const QRectF& target) const;
 
-  // The picture rendered at exactly size (transparent where it has no paint).
-  // A null image for the empty picture or an empty size. Safe from several threads.
+  // The picture rendered at exactly size (transparent where it has no paint), and kept for
+  // paint(). Vector artwork is read from the shared render store when it holds this
+  // render, and kept there when it did not. A null image for the empty picture, invalid
+  // artwork or an empty size. Safe from several threads.
   QImage render(const QSize& size) const;
 
   // Forgets the renders kept for paint() (for every copy), for a picture that is not

@@ -87,7 +87,8 @@ class Weston:
         return tuple(self.pixels[i:i + 3])
 
     def start(self, pinxel, home):
-        env = dict(self.env, QT_QPA_PLATFORM="wayland", XDG_DATA_HOME=home, PINXEL_SEED="7",
+        env = dict(self.env, QT_QPA_PLATFORM="wayland", XDG_DATA_HOME=home,
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), PINXEL_SEED="7",
                    SDL_AUDIODRIVER="dummy", PINXEL_BUNDLED_PICTURES="")
         log = open(os.path.join(self.artefacts, "program.log"), "a")
         return subprocess.Popen([pinxel], env=env, stdout=log, stderr=log)

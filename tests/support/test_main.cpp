@@ -36,7 +36,7 @@ using namespace pinxel;
 int main(int argc, char** argv) {
   QTemporaryDir root;
   g_tempRoot = root.path();
-  for (const char* var : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "TMPDIR"}) {
+  for (const char* var : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
     const QString folder = g_tempRoot + '/' + QString::fromLatin1(var).toLower();
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

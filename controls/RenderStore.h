@@ -1,0 +1,55 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace pinxel {
+
+// Renders of vector artwork kept on disk between runs, so that a start shows its buttons
+// and splash by reading pixels rather than rendering the artwork again. A render is filed
+// under its artwork's own bytes and its size: artwork that changes is simply not found.
+// Everything here is best effort: a file that is missing, cut short or of another kind is
+// treated as not there, and a folder that cannot be written keeps nothing.
+class RenderStore {
+public:
+  explicit RenderStore(QString folder);
+
+  const QString& folder() const { return m_folder; }
+
+  // The render of the artwork with this key at exactly `size`; a null image when the
+  // store has none that can be used.
+  QImage load(const QByteArray& artKey, QSize size) const;
+  // Keeps `render` under the key and its size: an RGB32 render comes back as RGB32, any
+  // other as premultiplied ARGB.
+  void save(const QByteArray& artKey, const QImage& render) const;
+
+  // The key of artwork with these bytes.
+  static QByteArray ArtKey(const QByteArray& artwork);
+
+  // The store the program's pictures use; none unless the program sets one (tests and
+  // tools render without keeping anything).
+  static void SetShared(std::shared_ptr<const RenderStore> store);
+  static std::shared_ptr<const RenderStore> Shared();
+
+  // The program's store folder in the user's cache folder, named after the program and
+  // toolkit versions (their renders may differ). Empty when there is no cache folder. The
+  // first save of a run removes the stores of other versions beside it.
+  static QString ProgramFolder(const QString& cacheFolder, const QString& version);
+
+  // A store that grew past this (many screen sizes, many art versions) starts afresh at
+  // the first save of a run.
+  static constexpr qint64 MaxBytes = qint64(96) << 20;
+
+private:
+  QString filePath(const QByteArray& artKey, QSize size) const;
+  void trimOnce() const;
+
+  QString m_folder;
+  mutable std::once_flag m_trimmed;
+};
+
+}  // namespace pinxel
