@@ -39,6 +39,8 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
 
   Image1 = new TImageButton(this);
   Image1->setGeometry(QRect(QPoint(), WindowSize));
+  // The title artwork covers every pixel of the window: nothing needs clearing first.
+  Image1->setAttribute(Qt::WA_OpaquePaintEvent);
   Image1->setPicture(AboutPicture(QStringLiteral("title")));
   Image1->setPictureNormal(AboutPicture(QStringLiteral("title")));
 

@@ -7,6 +7,10 @@
 
 #include <utility>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace pinxel {
 
 StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : StartupPreload(dataFolder) {
@@ -15,6 +19,9 @@ StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : Startu
 
 StartupPreload::StartupPreload(const QString& dataFolder) : m_dataFolder(dataFolder) {
   m_worker = std::thread([this] {
+    // Behind the thread that connects to the display and builds the windows: the picture is
+    // needed only when they are done.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
     try {
       m_library = ScanPictureLibrary(m_dataFolder);
       StartupStamp("preload: library scanned");

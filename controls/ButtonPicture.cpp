@@ -129,7 +129,11 @@ struct ButtonPicture::Data {
       result = Mixed(black, white, mixPaint);
     } else {
       const std::shared_ptr<const RenderStore> store = RenderStore::Shared();
-      if (store) result = store->load(key(), size);
+      // A directly drawn picture keeps its render only for a moment: it is read from the
+      // file's own pages rather than copied.
+      if (store)
+        result = store->load(key(), size,
+                             drawing == Drawing::Direct ? RenderStore::Access::Mapped : RenderStore::Access::Copied);
       if (!result.isNull()) {
         storedRender = true;
       } else {
@@ -249,6 +253,13 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
     return;
   }
   if (image.isNull()) return;
+  // A render of exactly the target's pixels is copied as it is: the painter's stretching
+  // path would hand even an unstretched copy to its worker threads.
+  if (ratio == 1.0 && onDevice.size() == QSizeF(image.size()) && painter.transform().isAffine() &&
+      !painter.transform().isScaling() && !painter.transform().isRotating()) {
+    painter.drawImage(target.topLeft(), image);
+    return;
+  }
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, image);

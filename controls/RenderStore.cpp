@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace pinxel {
 
 namespace {
@@ -34,6 +36,17 @@ constexpr qint64 MaxPixels = qint64(8192) * 8192;
 
 qint64 PixelBytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
 
+struct Mapping {
+  void* start;
+  std::size_t length;
+};
+
+void Unmap(void* info) {
+  const auto* mapping = static_cast<Mapping*>(info);
+  munmap(mapping->start, mapping->length);
+  delete mapping;
+}
+
 std::atomic<std::shared_ptr<const RenderStore>>& SharedStore() {
   static std::atomic<std::shared_ptr<const RenderStore>> store;
   return store;
@@ -56,7 +69,7 @@ QString RenderStore::filePath(const QByteArray& artKey, QSize size) const {
       QStringLiteral("%1-%2x%3.render").arg(QLatin1String(artKey)).arg(size.width()).arg(size.height()));
 }
 
-QImage RenderStore::load(const QByteArray& artKey, QSize size) const {
+QImage RenderStore::load(const QByteArray& artKey, QSize size, Access access) const {
   if (m_folder.isEmpty() || artKey.isEmpty() || size.isEmpty() || qint64(size.width()) * size.height() > MaxPixels)
     return {};
   QFile file(filePath(artKey, size));
@@ -67,7 +80,21 @@ QImage RenderStore::load(const QByteArray& artKey, QSize size) const {
       header.byteOrder != ByteOrderMark || header.width != std::uint32_t(size.width()) ||
       header.height != std::uint32_t(size.height()) || header.opaque > 1)
     return {};
-  QImage render(size, header.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  const QImage::Format format = header.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+  if (access == Access::Mapped) {
+    // Mapped past the file object's life: the mapping goes with the last copy of the image,
+    // read-only (a copy that is written to becomes a copy of its own).
+    const auto length = std::size_t(file.size());
+    void* start = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.handle(), 0);
+    if (start == MAP_FAILED) return {};
+    auto* mapped = static_cast<uchar*>(start);
+    auto* mapping = new Mapping{mapped, length};
+    QImage render(static_cast<const uchar*>(mapped) + sizeof header, size.width(), size.height(),
+                  qsizetype(size.width()) * 4, format, Unmap, mapping);
+    if (render.isNull()) Unmap(mapping);
+    return render;
+  }
+  QImage render(size, format);
   if (render.isNull() || render.bytesPerLine() != qsizetype(size.width()) * 4) return {};
   if (file.read(reinterpret_cast<char*>(render.bits()), PixelBytes(size)) != PixelBytes(size)) return {};
   return render;

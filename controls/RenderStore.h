@@ -20,9 +20,14 @@ public:
 
   const QString& folder() const { return m_folder; }
 
+  // How a render comes back: copied into memory of its own, or mapped straight from its file
+  // (no copy: for a large render kept only briefly, since a file cut short while mapped
+  // would fault on reading).
+  enum class Access { Copied, Mapped };
+
   // The render of the artwork with this key at exactly `size`; a null image when the
   // store has none that can be used.
-  QImage load(const QByteArray& artKey, QSize size) const;
+  QImage load(const QByteArray& artKey, QSize size, Access access = Access::Copied) const;
   // Keeps `render` under the key and its size: an RGB32 render comes back as RGB32, any
   // other as premultiplied ARGB.
   void save(const QByteArray& artKey, const QImage& render) const;

@@ -48,7 +48,14 @@ TEST(RenderStore, GivesBackWhatItKeptPixelForPixelAndOpaqueRendersStayOpaque) {
   EXPECT_EQ(store.load(Key, {40, 30}), seeThrough);
   EXPECT_EQ(store.load(Key, {17, 3}), opaque);
   EXPECT_EQ(store.load(Key, {17, 3}).format(), QImage::Format_RGB32);
+  // Mapped from its file, a render outlives the store and the file's name.
+  QImage mapped = RenderStore(store.folder()).load(Key, {40, 30}, RenderStore::Access::Mapped);
+  QDir(store.folder()).removeRecursively();
+  EXPECT_EQ(mapped, seeThrough);
+  mapped.setPixel(0, 0, 0);  // written to, it becomes a copy of its own
+  EXPECT_EQ(mapped.pixel(0, 0), 0u);
   // Another format is kept as premultiplied ARGB.
+  store.save(Key, opaque);
   const QImage straight = Gradient({5, 5}, QImage::Format_ARGB32);
   store.save(Key, straight);
   EXPECT_EQ(store.load(Key, {5, 5}), straight.convertToFormat(QImage::Format_ARGB32_Premultiplied));
