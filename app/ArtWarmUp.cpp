@@ -1,5 +1,6 @@
 #include "app/ArtWarmUp.h"
 
+#include "app/BackgroundThread.h"
 #include "controls/ImageButton.h"
 
 #include <algorithm>
@@ -42,7 +43,11 @@ void ArtWarmUp::Start(unsigned maxWorkers) {
   // One core is left to the thread that waits.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const unsigned workers = std::clamp(cores - 1, 1u, maxWorkers);
-  for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { RenderJobs(); });
+  for (unsigned i = 0; i < workers; ++i)
+    m_workers.emplace_back([this] {
+      RunBehindInteractiveThreads();
+      RenderJobs();
+    });
 }
 
 void ArtWarmUp::RenderJobs() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pinxel {
@@ -68,22 +69,24 @@ std::optional<QSize> ParseClientSize(const QString& text) {
 }
 
 int FitLabelFontSize(const QFont& face, int labelHeight) {
-  // The cell height grows with the point size, so the first size that is tall enough can
-  // be found by halving the range; the result is that of trying 6, 7, 8 ... in turn.
+  // The cell height grows with the point size, nearly in proportion: the first size that is
+  // tall enough is looked for from the proportional guess, one size at a time (each size
+  // measured loads the face at that size). The result is that of trying 6, 7, 8 ... in turn.
   QFont font = face;
-  const auto tallEnough = [&](int size) {
+  const auto height = [&](int size) {
     font.setPointSize(size);
-    return QFontMetrics(font).height() >= labelHeight;  // the full cell (ascent + descent)
+    return QFontMetrics(font).height();  // the full cell (ascent + descent)
   };
-  int low = MinLabelFontSize, high = MaxLabelFontSize;
-  while (low < high) {
-    const int middle = (low + high) / 2;
-    if (tallEnough(middle))
-      high = middle;
-    else
-      low = middle + 1;
+  constexpr int Reference = 10;
+  const int referenceHeight = std::max(1, height(Reference));
+  int size = std::clamp(Reference * labelHeight / referenceHeight, MinLabelFontSize, MaxLabelFontSize);
+  if (height(size) >= labelHeight) {
+    while (size > MinLabelFontSize && height(size - 1) >= labelHeight) --size;
+  } else {
+    while (size < MaxLabelFontSize && height(++size) < labelHeight) {
+    }
   }
-  return low;
+  return size;
 }
 
 void FitLabelFont(QLabel& label) {

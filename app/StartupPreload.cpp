@@ -1,15 +1,12 @@
 #include "app/StartupPreload.h"
 
+#include "app/BackgroundThread.h"
 #include "app/Layout.h"
 #include "app/PictureScaling.h"
 #include "app/StartupTrace.h"
 #include "pictures/PictureFiles.h"
 
 #include <utility>
-
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace pinxel {
 
@@ -19,9 +16,8 @@ StartupPreload::StartupPreload(const QString& dataFolder, QSize client) : Startu
 
 StartupPreload::StartupPreload(const QString& dataFolder) : m_dataFolder(dataFolder) {
   m_worker = std::thread([this] {
-    // Behind the thread that connects to the display and builds the windows: the picture is
-    // needed only when they are done.
-    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+    // The picture is needed only when the windows are built.
+    RunBehindInteractiveThreads();
     try {
       m_library = ScanPictureLibrary(m_dataFolder);
       StartupStamp("preload: library scanned");

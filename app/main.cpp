@@ -1,4 +1,5 @@
 #include "app/ArtWarmUp.h"
+#include "app/BackgroundThread.h"
 #include "app/BundledPictures.h"
 #include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
@@ -100,7 +101,10 @@ int main(int argc, char** argv) {
   }
   // The splash's lines are the first text drawn: the font database (the system's font
   // configuration, read and parsed) is set up on another thread meanwhile.
-  std::jthread fontWarmUp([] { (void)QFontMetrics(TPinxAboutDlg::TextFont()).height(); });
+  std::jthread fontWarmUp([] {
+    RunBehindInteractiveThreads();
+    (void)QFontMetrics(TPinxAboutDlg::TextFont()).height();
+  });
   bool iconSet = false;
   const auto setIcon = [&app, &iconSet] {
     if (!std::exchange(iconSet, true)) app.setWindowIcon(AppIcon());
