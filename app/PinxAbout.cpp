@@ -72,7 +72,7 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
   Label11->setGeometry(8, 363, 173, 13);
 
   Image3 = new TImageButton(this);
-  Image3->setGeometry(550, 1, 26, 26);
+  Image3->setGeometry(QRect(QPoint(550, 1), SettingsIconSize));
   Image3->setPicture(AboutPicture(QStringLiteral("settings")));
   Image3->setPictureNormal(AboutPicture(QStringLiteral("settings")));
   Image3->setToolTip(QStringLiteral("Nastavení"));

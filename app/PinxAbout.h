@@ -19,6 +19,8 @@ class TPinxAboutDlg : public QDialog {
 public:
   // The window's size, all of it covered by the title artwork.
   static constexpr QSize WindowSize{580, 380};
+  // The settings icon's size.
+  static constexpr QSize SettingsIconSize{26, 26};
 
   explicit TPinxAboutDlg(QWidget* parent = nullptr);
 

@@ -20,6 +20,8 @@ std::vector<ArtWarmUp::Job> StartupArtJobs(QSize client, qreal devicePixelRatio)
   for (int size : AppIconSizes()) ArtWarmUp::AddJob(jobs, AppIconPicture(), QSize(size, size));
   ArtWarmUp::AddJob(jobs, AboutPicture(QStringLiteral("title")),
                     DevicePixels(TPinxAboutDlg::WindowSize, devicePixelRatio));
+  ArtWarmUp::AddJob(jobs, AboutPicture(QStringLiteral("settings")),
+                    DevicePixels(TPinxAboutDlg::SettingsIconSize, devicePixelRatio));
   const std::size_t splashJobs = jobs.size();
   // The pictures the main window shows at first: the background over the whole window
   // (drawn from this render only for the first frames) and every scaled control's normal

@@ -8,9 +8,9 @@
 namespace pinxel {
 
 // The artwork of a start, in the order it is drawn: the window icon, the splash screen's
-// title, then the main window's background and buttons (largest first) at the sizes they get in a main
-// window of `client` size. Rendering these on a worker from the moment the application
-// object exists lets the splash and the first frame find them ready.
+// title and settings icon, then the main window's background and buttons (largest first) at
+// the sizes they get in a main window of `client` size. Rendering these on a worker from the
+// moment the application object exists lets the splash and the first frame find them ready.
 std::vector<ArtWarmUp::Job> StartupArtJobs(QSize client, qreal devicePixelRatio);
 
 }  // namespace pinxel

@@ -253,11 +253,17 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
     return;
   }
   if (image.isNull()) return;
-  // A render of exactly the target's pixels is copied as it is: the painter's stretching
-  // path would hand even an unstretched copy to its worker threads.
+  // A render of exactly the target's pixels is copied as it is, in bands: the painter
+  // hands a blend of more than about a hundred rows to its worker threads, and for a
+  // button's render the hand-off costs more than the blend (at start-up many times more).
   if (ratio == 1.0 && onDevice.size() == QSizeF(image.size()) && painter.transform().isAffine() &&
       !painter.transform().isScaling() && !painter.transform().isRotating()) {
-    painter.drawImage(target.topLeft(), image);
+    constexpr int BandRows = 64;
+    const bool opaque = !image.hasAlphaChannel();  // copied row by row on this thread anyway
+    const int band = opaque ? image.height() : BandRows;
+    for (int y = 0; y < image.height(); y += band)
+      painter.drawImage(target.topLeft() + QPointF(0, y), image,
+                        QRect(0, y, image.width(), std::min(band, image.height() - y)));
     return;
   }
   painter.save();

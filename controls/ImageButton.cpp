@@ -38,8 +38,9 @@ void TImageButton::ShowStatePicture(const ButtonPicture& statePicture, bool resp
   m_shownPicture = &statePicture;
 }
 
+// An empty or unreadable picture draws nothing; asking first would parse artwork whose
+// render is ready.
 void TImageButton::paintEvent(QPaintEvent*) {
-  if (m_picture.isEmpty()) return;
   QPainter painter(this);
   m_picture.paint(painter, QRectF(rect()));
 }
