@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
   ErrorReportingApplication app(argc, argv);
   StartupStamp("application object (platform plugin, X connection)");
   // Artwork rendered by an earlier run is read back instead of rendered again.
-  RenderStore::SetShared(std::make_shared<RenderStore>(RenderStore::ProgramFolder(
-      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QString::number(ProgramVersion))));
+  const auto renderStore = std::make_shared<RenderStore>(RenderStore::ProgramFolder(
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QString::number(ProgramVersion)));
+  RenderStore::SetShared(renderStore);
   // The icon, the splash screen and the main window's buttons are rendered on a worker
   // from now on, while this thread gets the rest ready.
   std::optional<ArtWarmUp> startupArt;
@@ -169,5 +170,18 @@ int main(int argc, char** argv) {
       ReportError(window, offerProblems.join(QLatin1Char('\n')));
     });
   }
-  return app.exec();
+  // What this start had to render is written for the next once the picture is on the
+  // screen, and what later came up when the program ends.
+  std::jthread renderWriter;
+  QObject::connect(mainWindow.get(), &TMainFrm::firstPainted, &app, [&renderWriter, renderStore] {
+    if (!renderWriter.joinable())
+      renderWriter = std::jthread([renderStore] {
+        RunBehindInteractiveThreads();
+        renderStore->savePending();
+      });
+  });
+  const int exitCode = app.exec();
+  if (renderWriter.joinable()) renderWriter.join();
+  renderStore->savePending();
+  return exitCode;
 }

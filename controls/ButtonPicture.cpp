@@ -146,7 +146,7 @@ struct ButtonPicture::Data {
         svg()->render(&painter, QRectF(0, 0, size.width(), size.height()));
         painter.end();
         MarkIfOpaque(result);
-        if (store) store->save(key(), result);
+        if (store) store->saveLater(key(), result);
       }
     }
     if (cache.size() >= CacheSize) cache.erase(cache.begin());

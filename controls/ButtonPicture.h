@@ -61,7 +61,7 @@ public:
 
   // The picture rendered at exactly size (transparent where it has no paint), and kept for
   // paint(). Vector artwork is read from the shared render store when it holds this
-  // render, and kept there when it did not. A null image for the empty picture, invalid
+  // render, and queued for it when it did not. A null image for the empty picture, invalid
   // artwork or an empty size. Safe from several threads.
   QImage render(const QSize& size) const;
 

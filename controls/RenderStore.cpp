@@ -128,6 +128,21 @@ void RenderStore::save(const QByteArray& artKey, const QImage& render) const {
     file.cancelWriting();
 }
 
+void RenderStore::saveLater(const QByteArray& artKey, const QImage& render) const {
+  if (m_folder.isEmpty() || artKey.isEmpty() || render.isNull()) return;
+  const std::lock_guard lock(m_pendingMutex);
+  m_pending.emplace_back(artKey, render);
+}
+
+void RenderStore::savePending() const {
+  std::vector<std::pair<QByteArray, QImage>> pending;
+  {
+    const std::lock_guard lock(m_pendingMutex);
+    pending.swap(m_pending);
+  }
+  for (const auto& [key, render] : pending) save(key, render);
+}
+
 void RenderStore::trimOnce() const {
   std::call_once(m_trimmed, [this] {
     const QFileInfo self(m_folder);

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace pinxel {
 
@@ -32,6 +34,11 @@ public:
   // other as premultiplied ARGB.
   void save(const QByteArray& artKey, const QImage& render) const;
 
+  // The same, later: the render is queued until savePending(), so that writing files does
+  // not hold up a start. Safe from several threads.
+  void saveLater(const QByteArray& artKey, const QImage& render) const;
+  void savePending() const;
+
   // The key of artwork with these bytes.
   static QByteArray ArtKey(const QByteArray& artwork);
 
@@ -55,6 +62,8 @@ private:
 
   QString m_folder;
   mutable std::once_flag m_trimmed;
+  mutable std::mutex m_pendingMutex;
+  mutable std::vector<std::pair<QByteArray, QImage>> m_pending;
 };
 
 }  // namespace pinxel

@@ -139,6 +139,8 @@ TEST(RenderStore, PicturesReadTheirArtworkFromTheSharedStore) {
   const QImage first = ButtonPicture::fromSvgSource([svg] { return svg; }).render({12, 12});
   ASSERT_EQ(first.pixel(6, 6), qRgb(0, 0, 255));
   EXPECT_EQ(first.format(), QImage::Format_RGB32);  // fully covered: opaque
+  EXPECT_TRUE(OnlyFile(folder).isEmpty());          // written only when asked
+  RenderStore::Shared()->savePending();
   const QString file = OnlyFile(folder);
   ASSERT_FALSE(file.isEmpty());
 
