@@ -4,6 +4,7 @@
 #include "app/ErrorReport.h"
 #include "app/ErrorReportingApplication.h"
 #include "app/Folders.h"
+#include "app/FontConfiguration.h"
 #include "app/ImportRequests.h"
 #include "app/Layout.h"
 #include "app/MainF.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   StartupStamp("main");
   if (argc > 1 && std::strcmp(argv[1], "--print-layout") == 0) return PrintLayout(argc, argv);
   std::mt19937 random(Seed());
+  // The splash's lines are the first text drawn: the font configuration is read on a
+  // helper from now on, and the toolkit's font list made from it once the toolkit exists.
+  std::jthread fontConfiguration(LoadFontConfiguration);
   // Pictures that came with the program and this user has never been offered join the Data
   // folder before anything lists it. Usually a read of one small file.
   const QString dataFolder = ProgramDataFolder(QStringLiteral("Data"));
@@ -100,8 +104,6 @@ int main(int argc, char** argv) {
     preload->SetClientSize(screen->availableGeometry().size());
     startupArt.emplace(StartupArtJobs(screen->availableGeometry().size(), screen->devicePixelRatio()), 1);
   }
-  // The splash's lines are the first text drawn: the font database (the system's font
-  // configuration, read and parsed) is set up on another thread meanwhile.
   std::jthread fontWarmUp([] {
     RunBehindInteractiveThreads();
     (void)QFontMetrics(TPinxAboutDlg::TextFont()).height();
