@@ -23,18 +23,13 @@ QString TPinxAboutDlg::LinkText() { return QStringLiteral("Další obrázky a hr
 
 QString TPinxAboutDlg::VersionText() { return QStringLiteral("v.%1 © tým Pinxel").arg(ProgramVersionText()); }
 
-// Tahoma where it exists, else the narrow Arial look-alike, so the lines fit their places.
-QFont TPinxAboutDlg::TextFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  font.setPixelSize(11);
-  return font;
-}
-
 TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
   setWindowTitle(QStringLiteral("O programu Pinxel"));
   setFixedSize(WindowSize);
-  const QFont font = TextFont();
+  // Tahoma where it exists, else the narrow Arial look-alike, so the lines fit their places.
+  QFont font;
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  font.setPixelSize(11);
   setFont(font);
 
   Image1 = new TImageButton(this);

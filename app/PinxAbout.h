@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QFont>
 #include <QSize>
 #include <functional>
 
@@ -29,8 +28,6 @@ public:
   // What the settings dialog calls after saving; empty while there is no main window.
   void setApplyNoPrintSwitch(std::function<void()> apply) { m_applyNoPrintSwitch = std::move(apply); }
 
-  // The font of the window's lines.
-  static QFont TextFont();
   static QString WebAddress();
   static QString LinkText();
   static QString VersionText();

@@ -21,7 +21,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QScreen>
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--print-layout") == 0) return PrintLayout(argc, argv);
   std::mt19937 random(Seed());
   // The splash's lines are the first text drawn: the font configuration is read on a
-  // helper from now on, and the toolkit's font list made from it once the toolkit exists.
+  // helper from now on.
   std::jthread fontConfiguration(LoadFontConfiguration);
   // Pictures that came with the program and this user has never been offered join the Data
   // folder before anything lists it. Usually a read of one small file.
@@ -104,10 +103,6 @@ int main(int argc, char** argv) {
     preload->SetClientSize(screen->availableGeometry().size());
     startupArt.emplace(StartupArtJobs(screen->availableGeometry().size(), screen->devicePixelRatio()), 1);
   }
-  std::jthread fontWarmUp([] {
-    RunBehindInteractiveThreads();
-    (void)QFontMetrics(TPinxAboutDlg::TextFont()).height();
-  });
   bool iconSet = false;
   const auto setIcon = [&app, &iconSet] {
     if (!std::exchange(iconSet, true)) app.setWindowIcon(AppIcon());
