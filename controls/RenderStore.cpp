@@ -149,7 +149,8 @@ void RenderStore::trimOnce() const {
     const QDir parent = self.dir();
     for (const QString& other : parent.entryList({QStringLiteral("renders-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
       if (other != self.fileName()) QDir(parent.filePath(other)).removeRecursively();
-    const QFileInfoList files = QDir(m_folder).entryInfoList({QStringLiteral("*.render")}, QDir::Files);
+    // Every file counts, also what a write cut short by the end of the program left behind.
+    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden);
     qint64 total = 0;
     for (const QFileInfo& file : files) total += file.size();
     if (total <= MaxBytes) return;

@@ -116,7 +116,7 @@ TEST(RenderStore, TheFirstSaveOfARunClearsOtherVersionsAndAnOverfullStore) {
   ASSERT_TRUE(QDir(older).exists());
   // Our own store, filled past its limit by earlier runs.
   ASSERT_TRUE(QDir().mkpath(ours));
-  QFile big(ours + QStringLiteral("/0-1x1.render"));
+  QFile big(ours + QStringLiteral("/0-1x1.render.cut-short"));
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
   ASSERT_TRUE(big.resize(RenderStore::MaxBytes + 1));
   big.close();
