@@ -31,6 +31,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <exception>
 #include <optional>
 #include <utility>
@@ -199,9 +201,13 @@ void TMainFrm::FormCreate() {
   });
   connect(PB1, &TPaintBox::firstPainted, this, &TMainFrm::firstPainted);
   // The window-sized render of the background drew the first frames; once the window has
-  // settled (a window manager may show it twice), repaints draw the parts they need.
+  // settled (a window manager may show it twice), repaints draw the parts they need. The
+  // start's helper threads are gone by then: what they freed is handed back to the system.
   connect(PB1, &TPaintBox::firstPainted, &m_handlers, [this] {
-    QTimer::singleShot(BackgroundRenderKeptMs, this, [this] { Image1->PictureNormal().releaseRenders(); });
+    QTimer::singleShot(BackgroundRenderKeptMs, this, [this] {
+      Image1->PictureNormal().releaseRenders();
+      malloc_trim(0);
+    });
   });
   // The window covers the screen even where no window manager maximises it. Laid out for
   // that size now, the artwork can be rendered on other threads while the first picture
