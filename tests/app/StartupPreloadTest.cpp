@@ -90,4 +90,23 @@ TEST_F(WindowTest, PreloadPassesOverAFifoNamedLikeAPicture) {
   EXPECT_EQ(start.output, Picture(QStringLiteral("a")).toStdString() + " shown");
 }
 
+// The load starts before the screen is known: the picture is scaled once the window's size
+// is told, and left unscaled (for the window to scale) when it never is.
+TEST_F(WindowTest, PreloadScalesOnceTheClientSizeIsToldAndNotWithoutIt) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
+  {
+    StartupPreload preload(dataFolder);
+    preload.SetClientSize({1280, 1024});
+    preload.SetClientSize({800, 600});  // only the first size counts
+    const auto picture = preload.TakePicture(Picture(QStringLiteral("a")));
+    ASSERT_TRUE(picture && !picture->error);
+    EXPECT_EQ(picture->scaled.size(), StartupPreload::PaintAreaSize({1280, 1024}));
+  }
+  StartupPreload untold(dataFolder);
+  const auto picture = untold.TakePicture(Picture(QStringLiteral("a")));
+  ASSERT_TRUE(picture && !picture->error);
+  EXPECT_EQ(picture->bitmap.size(), QSize(300, 200));
+  EXPECT_TRUE(picture->scaled.isNull());
+}
+
 }  // namespace pinxel
