@@ -25,6 +25,7 @@
 #include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   StartupStamp("main");
   if (argc > 1 && std::strcmp(argv[1], "--print-layout") == 0) return PrintLayout(argc, argv);
   std::mt19937 random(Seed());
+  // Qt takes the first thread that uses it for the main thread. Helpers that read files with
+  // Qt start before the application object does: this thread claims the part first.
+  (void)QThread::currentThread();
   // The splash's lines are the first text drawn: the font configuration is read on a
   // helper from now on.
   std::jthread fontConfiguration(LoadFontConfiguration);
