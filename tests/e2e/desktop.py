@@ -229,7 +229,11 @@ class Checks:
             self.failures.append(what)
 
     def run(self, screen, session):
-        """Runs the session; a hang or a missing window fails it instead of crashing the suite."""
+        """Runs the session; a hang or a missing window fails it instead of crashing the suite.
+        Qt's warning that the application object lives in another thread than the one it takes
+        for the main thread (a helper used Qt first) fails it too: events then go astray."""
+        log = os.path.join(screen.artefacts, "program.log")
+        start = os.path.getsize(log) if os.path.exists(log) else 0
         try:
             session()
         except Exception as error:
@@ -238,5 +242,10 @@ class Checks:
             screen.shot("failure")
         finally:
             screen.close()
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                f.seek(start)
+                self("was not created in the main() thread" not in f.read(),
+                     "Qt's main thread is the program's main thread")
         print(f"{self.passed} passed, {len(self.failures)} failed")
         return 1 if self.failures else 0
