@@ -232,8 +232,9 @@ class Checks:
         """Runs the session; a hang or a missing window fails it instead of crashing the suite.
         Qt's warning that the application object lives in another thread than the one it takes
         for the main thread (a helper used Qt first) fails it too: events then go astray."""
-        log = os.path.join(screen.artefacts, "program.log")
-        start = os.path.getsize(log) if os.path.exists(log) else 0
+        artefacts = getattr(screen, "artefacts", None)
+        log = os.path.join(artefacts, "program.log") if artefacts else None
+        start = os.path.getsize(log) if log and os.path.exists(log) else 0
         try:
             session()
         except Exception as error:
@@ -242,7 +243,7 @@ class Checks:
             screen.shot("failure")
         finally:
             screen.close()
-        if os.path.exists(log):
+        if log and os.path.exists(log):
             with open(log, errors="replace") as f:
                 f.seek(start)
                 self("was not created in the main() thread" not in f.read(),
