@@ -105,23 +105,26 @@ struct ButtonPicture::Data {
     svgRenderer = std::move(renderer);
   }
 
-  // A render kept for paint(), or a null image.
-  QImage keptRender(const QSize& size) {
-    const std::lock_guard lock(renderMutex);
+  // The render kept at `size`, or a null image; renderMutex held.
+  QImage findKept(const QSize& size) const {
     for (const auto& [cachedSize, cachedImage] : cache) {
       if (cachedSize == size) return cachedImage;
     }
     return {};
   }
 
+  // A render kept for paint(), or a null image.
+  QImage keptRender(const QSize& size) {
+    const std::lock_guard lock(renderMutex);
+    return findKept(size);
+  }
+
   // The artwork at `size`: kept, from the store, or rendered (and then stored); a null
   // image for artwork that is not valid.
   QImage renderCached(const QSize& size) {
     const std::lock_guard lock(renderMutex);
-    for (const auto& [cachedSize, cachedImage] : cache) {
-      if (cachedSize == size) return cachedImage;
-    }
-    QImage result;
+    QImage result = findKept(size);
+    if (!result.isNull()) return result;
     if (isMix()) {
       const QImage black = mixBlack->renderCached(size);
       const QImage white = mixWhite->renderCached(size);
@@ -256,8 +259,7 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
   // A render of exactly the target's pixels is copied as it is, in bands: the painter
   // hands a blend of more than about a hundred rows to its worker threads, and for a
   // button's render the hand-off costs more than the blend (at start-up many times more).
-  if (ratio == 1.0 && onDevice.size() == QSizeF(image.size()) && painter.transform().isAffine() &&
-      !painter.transform().isScaling() && !painter.transform().isRotating()) {
+  if (ratio == 1.0 && painter.transform().type() <= QTransform::TxTranslate && target.size() == QSizeF(image.size())) {
     constexpr int BandRows = 64;
     const bool opaque = !image.hasAlphaChannel();  // copied row by row on this thread anyway
     const int band = opaque ? image.height() : BandRows;

@@ -87,9 +87,8 @@ QImage RenderStore::load(const QByteArray& artKey, QSize size, Access access) co
     const auto length = std::size_t(file.size());
     void* start = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.handle(), 0);
     if (start == MAP_FAILED) return {};
-    auto* mapped = static_cast<uchar*>(start);
-    auto* mapping = new Mapping{mapped, length};
-    QImage render(static_cast<const uchar*>(mapped) + sizeof header, size.width(), size.height(),
+    auto* mapping = new Mapping{start, length};
+    QImage render(static_cast<const uchar*>(start) + sizeof header, size.width(), size.height(),
                   qsizetype(size.width()) * 4, format, Unmap, mapping);
     if (render.isNull()) Unmap(mapping);
     return render;
