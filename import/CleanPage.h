@@ -26,6 +26,7 @@ namespace pinxel {
 struct CleanOptions {
   QSize pageSize{1600, 1200};  // the picture made; the rules above are for this size and scale with it
   bool requireLines = true;    // a page without lines is an error; off for the blank new-picture page
+  int detail = 3;              // 1 (fewest areas) .. 5 (most) for photos and colour pictures
 };
 
 struct CleanedPage {

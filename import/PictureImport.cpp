@@ -1,6 +1,7 @@
 #include "import/PictureImport.h"
 
 #include "import/ImportError.h"
+#include "import/MakePage.h"
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureHeader.h"
@@ -139,20 +140,27 @@ QImage ReadPictureSource(const QString& path, qint64 maxPixels) {
   return OnWhitePaper(image);
 }
 
-QString WritePictureIntoFolder(const QImage& page, const QString& folder, const QString& name, uint32_t kind) {
-  const auto cannotWrite = [&](const QString& why) {
-    Fail(ImportProblem::CannotWrite, QStringLiteral("Obrázek nejde uložit do složky %1. %2").arg(Quoted(folder), why));
-  };
+QByteArray EncodePictureFile(const QImage& page, uint32_t kind) {
   if (page.isNull()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek je prázdný."));
-  QDir dir(folder);
-  if (!dir.exists() && !QDir().mkpath(folder)) cannotWrite(QStringLiteral("Složka nejde vytvořit."));
-
   PictureHeader header;
   header.Signature = PictureHeader::ExpectedSignature;
   header.FormatVersion = 1;
   header.Edition = uint32_t(EditionNumber);
   header.PictureKind = kind;
-  const QByteArray bytes = MakePictureFile(header, EncodeBmp24(page.convertToFormat(QImage::Format_RGB32)));
+  return MakePictureFile(header, EncodeBmp24(page.convertToFormat(QImage::Format_RGB32)));
+}
+
+QString WritePictureIntoFolder(const QImage& page, const QString& folder, const QString& name, uint32_t kind) {
+  return WritePictureFileIntoFolder(EncodePictureFile(page, kind), folder, name);
+}
+
+QString WritePictureFileIntoFolder(const QByteArray& bytes, const QString& folder, const QString& name) {
+  const auto cannotWrite = [&](const QString& why) {
+    Fail(ImportProblem::CannotWrite, QStringLiteral("Obrázek nejde uložit do složky %1. %2").arg(Quoted(folder), why));
+  };
+  if (bytes.isEmpty()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek je prázdný."));
+  QDir dir(folder);
+  if (!dir.exists() && !QDir().mkpath(folder)) cannotWrite(QStringLiteral("Složka nejde vytvořit."));
 
   TemporaryPicture temporary;
   {
@@ -185,7 +193,7 @@ QString ImportPictureFile(const QString& path, const QString& folder, const Clea
   const QImage source = ReadPictureSource(path);
   CleanedPage page;
   try {
-    page = CleanLinePage(source, options);
+    page = MakeColouringPage(source, options);
   } catch (const ImportError& error) {
     // Say which file it was.
     if (error.problem() == ImportProblem::NoLines)

@@ -1,6 +1,8 @@
 #pragma once
 #include "import/CleanPage.h"
 
+#include <QByteArray>
+
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -21,6 +23,13 @@ constexpr qint64 MaxImportPixels = 50'000'000;
 // drawn at up to 3200x2400, keeping its proportions. Transparent parts become white paper.
 // Result Format_RGB32 or Format_Grayscale8.
 QImage ReadPictureSource(const QString& path, qint64 maxPixels = MaxImportPixels);
+
+// The bytes of a picture file (PictureKind `kind`, this edition) holding `page`.
+QByteArray EncodePictureFile(const QImage& page, uint32_t kind = 0);
+
+// Writes the picture file `pictureFile` (as made by EncodePictureFile) named `name`.pinx into
+// `folder` (made if missing), under the same rules as WritePictureIntoFolder.
+QString WritePictureFileIntoFolder(const QByteArray& pictureFile, const QString& folder, const QString& name);
 
 // Writes `page` as a picture file (PictureKind `kind`, this edition) named `name`.pinx into
 // `folder` (made if missing). When that name, or a colouring of that name, is there already

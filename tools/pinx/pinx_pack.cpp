@@ -1,3 +1,4 @@
+#include "import/MakePage.h"
 #include "import/PictureImport.h"
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
@@ -79,7 +80,7 @@ int RunPack(const QStringList& args) {
       const bool svgAtSize = size.isValid() && input.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
       CleanOptions options;
       options.requireLines = (*kind & 0xff) != 3;
-      art = CleanLinePage(svgAtSize ? LoadLineDrawing(input, size) : ReadPictureSource(input), options).image;
+      art = MakeColouringPage(svgAtSize ? LoadLineDrawing(input, size) : ReadPictureSource(input), options).image;
     }
     if (art.width() > MaxBmpDimension || art.height() > MaxBmpDimension ||
         qint64(art.width()) * art.height() > MaxBmpPixels)
