@@ -1,8 +1,8 @@
 #pragma once
 #include "import/CleanPage.h"
+#include "import/writer/PictureWriter.h"
 
-#include <QByteArray>
-
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -23,20 +23,9 @@ constexpr qint64 MaxImportPixels = 50'000'000;
 // drawn at up to 3200x2400, keeping its proportions. Transparent parts become white paper.
 // Result Format_RGB32 or Format_Grayscale8.
 QImage ReadPictureSource(const QString& path, qint64 maxPixels = MaxImportPixels);
-
-// The bytes of a picture file (PictureKind `kind`, this edition) holding `page`.
-QByteArray EncodePictureFile(const QImage& page, uint32_t kind = 0);
-
-// Writes the picture file `pictureFile` (as made by EncodePictureFile) named `name`.pinx into
-// `folder` (made if missing), under the same rules as WritePictureIntoFolder.
-QString WritePictureFileIntoFolder(const QByteArray& pictureFile, const QString& folder, const QString& name);
-
-// Writes `page` as a picture file (PictureKind `kind`, this edition) named `name`.pinx into
-// `folder` (made if missing). When that name, or a colouring of that name, is there already
-// (letter case ignored), the name gets " (2)", " (3)" ... The file appears whole or not at
-// all, and an existing file is never replaced. Characters a file name cannot hold are
-// dropped from `name`. Returns the path written.
-QString WritePictureIntoFolder(const QImage& page, const QString& folder, const QString& name, uint32_t kind = 0);
+// The same from a file opened for reading (the import helper's standard input); `name` is the
+// file's name, for messages and for telling an SVG by its ending.
+QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels = MaxImportPixels);
 
 // The whole import of the image file at `path`: the picture is named after the file.
 // Returns the path of the picture file written.
