@@ -10,8 +10,10 @@ enum class ImportProblem {
   Unreadable,   // the file cannot be opened
   NotAnImage,   // no image format recognises it
   Empty,        // a file of zero bytes, or an image of no pixels
-  TooLarge,     // more pixels than an import allows; found before decoding them
-  NoLines,      // nothing on it looks like a line
+  TooLarge,     // more pixels (or inflated bytes) than an import allows; found before decoding them
+  TooComplex,   // a drawing that would take too long to draw (too many parts, too deeply nested)
+  Damaged,      // a truncated or corrupt image file
+  NoLines,      // nothing on it looks like a line (also an image of nothing but ink)
   CannotWrite,  // the picture file could not be written (nothing is left behind then)
 };
 

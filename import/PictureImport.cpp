@@ -1,24 +1,31 @@
 #include "import/PictureImport.h"
 
-#include "import/ImportError.h"
+#include "import/DamagedImage.h"
+#include "import/DecoderWarnings.h"
+#include "import/ImportFail.h"
 #include "import/MakePage.h"
+#include "import/SvgGuard.h"
+#include "import/writer/SystemErrors.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pinxel {
 
 namespace {
 constexpr QSize kSvgBox(3200, 2400);
+// A file read from a pipe is held in memory whole; a picture file is far smaller.
+constexpr qint64 kMostSequentialBytes = 512LL * 1024 * 1024;
 
-QString Quoted(const QString& text) { return QStringLiteral("„%1“").arg(text); }
-
-[[noreturn]] void Fail(ImportProblem problem, const QString& message) {
-  throw ImportError(problem, message.toStdString());
-}
+[[noreturn]] void Fail(ImportProblem problem, const QString& message) { FailImport(problem, message); }
 
 QImage RenderSvg(const QByteArray& bytes, const QString& name) {
   QSvgRenderer renderer(bytes);
@@ -36,47 +43,104 @@ QImage RenderSvg(const QByteArray& bytes, const QString& name) {
   return image;
 }
 
+[[noreturn]] void TooLarge(const QString& name, QSize size, qint64 maxPixels) {
+  Fail(ImportProblem::TooLarge,
+       QStringLiteral("Obrázek %1 je příliš velký (%2 × %3 bodů). Přidat jde obrázek nejvýš o %4 milionech bodů.")
+           .arg(Quoted(name))
+           .arg(size.width())
+           .arg(size.height())
+           .arg(maxPixels / 1'000'000));
+}
+
+QImage CheckedInk(const QImage& image, const QString& name) {
+  if (NothingButInk(image))
+    Fail(ImportProblem::NoLines,
+         QStringLiteral("Obrázek %1 je celý tmavý, nejsou na něm žádné čáry, které by šly vybarvovat.")
+             .arg(Quoted(name)));
+  return image;
+}
 }  // namespace
 
 QImage ReadPictureSource(const QString& path, qint64 maxPixels) {
   const QString name = QFileInfo(path).fileName();
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    Fail(ImportProblem::Unreadable,
+         QStringLiteral("Soubor %1 nejde otevřít. %2").arg(Quoted(name), SystemErrorText(errno)));
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     Fail(ImportProblem::Unreadable, QStringLiteral("Soubor %1 nejde otevřít.").arg(Quoted(name)));
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    Fail(ImportProblem::Unreadable, QStringLiteral("Soubor %1 nejde otevřít, není to soubor.").arg(Quoted(name)));
   return ReadPictureSource(file, name, maxPixels);
 }
 
 QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels) {
+  if (file.isSequential()) {
+    // A pipe: held in memory, since the checks below read the file twice.
+    QByteArray bytes = file.read(kMostSequentialBytes + 1);
+    if (bytes.size() > kMostSequentialBytes)
+      Fail(ImportProblem::TooLarge, QStringLiteral("Soubor %1 je příliš velký.").arg(Quoted(name)));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadPictureSource(buffer, name, maxPixels);
+  }
   if (file.size() == 0) Fail(ImportProblem::Empty, QStringLiteral("Soubor %1 je prázdný.").arg(Quoted(name)));
 
+  QByteArray format;
+  {
+    QImageReader probe(&file);
+    format = probe.format().toLower();
+  }
+  file.seek(0);
+  if (format == "svg" || format == "svgz" ||
+      (format.isEmpty() && (name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
+                            name.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive)))) {
+    SvgLimits limits;
+    limits.maxEmbeddedPixels = maxPixels;
+    const QByteArray bytes = file.read(limits.maxBytes + 1);
+    file.close();  // drawn from the checked copy only
+    return CheckedInk(RenderSvg(GuardSvg(bytes, name, limits), name), name);
+  }
+
+  // The raster file's structure is checked on its bytes as they are on disk.
+  {
+    auto* onDisk = qobject_cast<QFileDevice*>(&file);
+    auto* buffer = qobject_cast<QBuffer*>(&file);
+    uchar* mapped = onDisk ? onDisk->map(0, file.size()) : nullptr;
+    const QByteArray copy = mapped || buffer ? QByteArray() : file.readAll();
+    const QByteArrayView bytes = mapped   ? QByteArrayView(mapped, file.size())
+                                 : buffer ? QByteArrayView(buffer->data())
+                                          : QByteArrayView(copy);
+    if (!format.isEmpty()) CheckImageStructure(bytes, format, name);
+    if (mapped) onDisk->unmap(mapped);
+    file.seek(0);
+  }
   QImageReader reader(&file);
   reader.setAutoTransform(true);
-  const QByteArray format = reader.format().toLower();
-  if (format == "svg" || format == "svgz" ||
-      (format.isEmpty() && name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))) {
-    file.seek(0);
-    return RenderSvg(file.readAll(), name);
-  }
   if (!reader.canRead()) Fail(ImportProblem::NotAnImage, QStringLiteral("Soubor %1 není obrázek.").arg(Quoted(name)));
   const QSize size = reader.size();
   if (size.isValid()) {
     if (size.isEmpty()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
-    if (qint64(size.width()) * size.height() > maxPixels)
-      Fail(ImportProblem::TooLarge,
-           QStringLiteral("Obrázek %1 je příliš velký (%2 × %3 bodů). Přidat jde obrázek nejvýš o %4 milionech bodů.")
-               .arg(Quoted(name))
-               .arg(size.width())
-               .arg(size.height())
-               .arg(maxPixels / 1'000'000));
+    if (qint64(size.width()) * size.height() > maxPixels) TooLarge(name, size, maxPixels);
   }
   // Formats that do not tell their size up front still cannot allocate beyond the limit.
   reader.setAllocationLimit(int(std::min<qint64>(maxPixels * 4 / (1024 * 1024) + 1, 1 << 30)));
+  DecoderWarnings warnings;
   QImage image = reader.read();
-  if (image.isNull())
+  if (image.isNull()) {
+    if (warnings.first().contains(QLatin1String("allocation limit")))
+      Fail(ImportProblem::TooLarge, QStringLiteral("Obrázek %1 je příliš velký.").arg(Quoted(name)));
     Fail(ImportProblem::NotAnImage, QStringLiteral("Soubor %1 není obrázek, který umím přečíst.").arg(Quoted(name)));
-  if (qint64(image.width()) * image.height() > maxPixels)
-    Fail(ImportProblem::TooLarge, QStringLiteral("Obrázek %1 je příliš velký.").arg(Quoted(name)));
-  return OnWhitePaper(image);
+  }
+  if (warnings.any())
+    Fail(ImportProblem::Damaged,
+         QStringLiteral("Soubor %1 je poškozený nebo neúplný (třeba nedostažený).").arg(Quoted(name)));
+  if (qint64(image.width()) * image.height() > maxPixels) TooLarge(name, image.size(), maxPixels);
+  return CheckedInk(OnWhitePaper(image), name);
 }
 
 QString ImportPictureFile(const QString& path, const QString& folder, const CleanOptions& options) {

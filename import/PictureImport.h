@@ -19,8 +19,11 @@ namespace pinxel {
 constexpr qint64 MaxImportPixels = 50'000'000;
 
 // Reads a PNG, JPEG, BMP, GIF or WebP (whatever Qt's image readers know) or an SVG file.
-// The pixel count comes from the file's header and is checked before decoding. An SVG is
-// drawn at up to 3200x2400, keeping its proportions. Transparent parts become white paper.
+// The pixel count comes from the file's header and is checked before decoding. A damaged
+// or truncated file (its structure, see CheckImageStructure, or any warning of Qt's
+// decoder) is refused as Damaged; an image of nothing but ink as NoLines. An SVG is first
+// checked and rewritten by GuardSvg, the file closed, then drawn at up to 3200x2400,
+// keeping its proportions. Transparent parts become white paper.
 // Result Format_RGB32 or Format_Grayscale8.
 QImage ReadPictureSource(const QString& path, qint64 maxPixels = MaxImportPixels);
 // The same from a file opened for reading (the import helper's standard input); `name` is the

@@ -1,24 +1,29 @@
 #include "import/writer/PictureWriter.h"
 
 #include "import/ImportError.h"
+#include "import/writer/SystemErrors.h"
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureHeader.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTextBoundaryFinder>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pinxel {
 
 namespace {
 constexpr int kMostNumbers = 9999;
+constexpr char kTemporaryPrefix[] = ".pinxel-import-";
+constexpr char kTemporarySuffix[] = ".tmp";
 
 QString Quoted(const QString& text) { return QStringLiteral("„%1“").arg(text); }
 
@@ -26,17 +31,31 @@ QString Quoted(const QString& text) { return QStringLiteral("„%1“").arg(text
   throw ImportError(problem, message.toStdString());
 }
 
+// Shortens `text` to at most `bytes` bytes of UTF-8, at a boundary between characters as
+// they are seen (never inside a surrogate pair or before a combining mark).
+QString ShortenedTo(const QString& text, qsizetype bytes) {
+  if (text.toUtf8().size() <= bytes) return text;
+  QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+  qsizetype end = 0;
+  for (qsizetype at = boundaries.toNextBoundary(); at > 0; at = boundaries.toNextBoundary()) {
+    if (text.left(at).toUtf8().size() > bytes) break;
+    end = at;
+  }
+  return text.left(end);
+}
+
 // A picture name a file can carry: no separators or control characters, no leading dot
-// (a hidden file), not so long that " (9999).pinxv" no longer fits into 255 bytes.
+// (a hidden file), no replacement characters (bytes of a file name that were not UTF-8),
+// not so long that " (9999).pinxv" no longer fits into 255 bytes.
 QString CleanName(const QString& name) {
   QString clean;
   for (const QChar c : name)
-    if (c != u'/' && c != u'\\' && c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+    if (c != u'/' && c != u'\\' && c != QChar::ReplacementCharacter && c.category() != QChar::Other_Control &&
+        c.category() != QChar::Other_Format)
       clean += c;
   clean = clean.trimmed();
   while (clean.startsWith(u'.')) clean.remove(0, 1);
-  clean = clean.trimmed();
-  while (clean.toUtf8().size() > 230) clean.chop(1);
+  clean = ShortenedTo(clean.trimmed(), 230).trimmed();
   if (clean.isEmpty()) clean = QStringLiteral("Obrázek");
   return clean;
 }
@@ -51,8 +70,10 @@ bool NameTaken(const QDir& folder, const QString& name) {
   return false;
 }
 
-// Gives `from` the name `to` unless `to` exists, atomically. True when it was renamed.
-bool RenameUnlessTaken(const QString& from, const QString& to, QString* error) {
+// Gives `from` the name `to` unless `to` exists, atomically. True when it was renamed;
+// false with `error` 0 when the name is taken, else with the errno.
+bool RenameUnlessTaken(const QString& from, const QString& to, int* error) {
+  *error = 0;
   const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
   if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
@@ -69,18 +90,64 @@ bool RenameUnlessTaken(const QString& from, const QString& to, QString* error) {
       if (::rename(source.constData(), target.constData()) == 0) return true;
     }
   }
-  *error = QString::fromLocal8Bit(std::strerror(errno));
+  *error = errno;
   return false;
 }
 
-// Removes the temporary file on every way out unless it was given its name.
-struct TemporaryPicture {
-  QString path;
-  ~TemporaryPicture() {
-    if (!path.isEmpty()) QFile::remove(path);
+// The temporary file a picture is written into before it gets its name. It holds an
+// exclusive lock while it lives, so RemoveImportLeftovers leaves it alone; it is removed
+// on every way out unless it was given its name.
+class TemporaryPicture {
+public:
+  // Returns the errno when the file cannot be made.
+  int Create(const QString& folder) {
+    QByteArray pattern =
+        QFile::encodeName(QDir(folder).filePath(QLatin1String(kTemporaryPrefix))) + "XXXXXX" + kTemporarySuffix;
+    m_fd = ::mkostemps(pattern.data(), int(sizeof kTemporarySuffix - 1), O_CLOEXEC);
+    if (m_fd < 0) return errno;
+    m_path = pattern;
+    ::flock(m_fd, LOCK_EX);
+    return 0;
   }
+  // Returns the errno when the bytes could not all be written and synced.
+  int Write(const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+      const ssize_t wrote = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return wrote < 0 ? errno : ENOSPC;
+      done += wrote;
+    }
+    return ::fsync(m_fd) == 0 ? 0 : errno;
+  }
+  QString path() const { return QFile::decodeName(m_path); }
+  void Named() { m_path.clear(); }
+  ~TemporaryPicture() {
+    if (!m_path.isEmpty()) ::unlink(m_path.constData());
+    if (m_fd >= 0) ::close(m_fd);
+  }
+
+private:
+  int m_fd = -1;
+  QByteArray m_path;
 };
+
 }  // namespace
+
+void RemoveImportLeftovers(const QString& folder) {
+  QDirIterator entries(folder, {QLatin1String(kTemporaryPrefix) + QLatin1String("*") + QLatin1String(kTemporarySuffix)},
+                       QDir::Files | QDir::Hidden | QDir::System);
+  while (entries.hasNext()) {
+    const QByteArray path = QFile::encodeName(entries.next());
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat status {};
+    // A writer locks its file right after making it; one made a moment ago may not be locked yet.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_mtime + 10 < ::time(nullptr))
+      ::unlink(path.constData());
+    ::close(fd);
+  }
+}
 
 QByteArray EncodePictureFile(const QImage& page, uint32_t kind) {
   if (page.isNull()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek je prázdný."));
@@ -102,29 +169,24 @@ QString WritePictureFileIntoFolder(const QByteArray& bytes, const QString& folde
   };
   if (bytes.isEmpty()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek je prázdný."));
   QDir dir(folder);
-  if (!dir.exists() && !QDir().mkpath(folder)) cannotWrite(QStringLiteral("Složka nejde vytvořit."));
+  errno = 0;
+  if (!dir.exists() && !QDir().mkpath(folder)) cannotWrite(SystemErrorText(errno ? errno : EACCES));
+  RemoveImportLeftovers(folder);
 
   TemporaryPicture temporary;
-  {
-    QTemporaryFile file(dir.filePath(QStringLiteral(".pinxel-import-XXXXXX.tmp")));
-    file.setAutoRemove(false);
-    if (!file.open()) cannotWrite(file.errorString());
-    temporary.path = file.fileName();
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
-      cannotWrite(file.errorString());
-    file.close();
-  }
+  if (const int error = temporary.Create(folder)) cannotWrite(SystemErrorText(error));
+  if (const int error = temporary.Write(bytes)) cannotWrite(SystemErrorText(error));
   const QString base = CleanName(name);
   for (int number = 1; number <= kMostNumbers; ++number) {
     const QString candidate = number == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(number);
     if (NameTaken(dir, candidate)) continue;
     const QString target = dir.filePath(candidate + QStringLiteral(".pinx"));
-    QString error;
-    if (RenameUnlessTaken(temporary.path, target, &error)) {
-      temporary.path.clear();
+    int error = 0;
+    if (RenameUnlessTaken(temporary.path(), target, &error)) {
+      temporary.Named();
       return target;
     }
-    if (!error.isEmpty()) cannotWrite(error);
+    if (error != 0) cannotWrite(SystemErrorText(error));
   }
   cannotWrite(QStringLiteral("Obrázků jménem %1 je tam už příliš mnoho.").arg(Quoted(base)));
   return {};

@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace pinxel {
+
+// Checks a raster image file's own structure before it is decoded, since Qt's readers
+// draw a half-downloaded file as half a picture without a word:
+// - JPEG: its segments up to the end marker; more than `maxJpegScans` scans (a progressive
+//   file of thousands of empty scans decodes for minutes) is refused as TooComplex;
+// - PNG: every chunk's CRC, up to IEND;
+// - GIF: its blocks up to the trailer; no frame, or a first frame of no pixels or no pixel
+//   data, is Empty;
+// - BMP: uncompressed pixel data as long as the header says;
+// - WebP: as long as its RIFF header says.
+// `format` is the one Qt's reader found ("jpeg", "png", ...); others pass. Throws ImportError
+// (Damaged, TooComplex, Empty) naming the file `name`.
+void CheckImageStructure(QByteArrayView bytes, const QByteArray& format, const QString& name, int maxJpegScans = 100);
+
+// True when no pixel of `image` (Format_RGB32 or Format_Grayscale8) is lighter than ink:
+// all black, or a frame the decoder filled with black.
+bool NothingButInk(const QImage& image);
+
+}  // namespace pinxel
