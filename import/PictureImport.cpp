@@ -4,6 +4,7 @@
 #include "import/DecoderWarnings.h"
 #include "import/ImportFail.h"
 #include "import/MakePage.h"
+#include "import/PngAs8Bit.h"
 #include "import/SvgGuard.h"
 #include "import/writer/SystemErrors.h"
 
@@ -13,6 +14,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtEndian>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,6 +118,19 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
                                  : buffer ? QByteArrayView(buffer->data())
                                           : QByteArrayView(copy);
     if (!format.isEmpty()) CheckImageStructure(bytes, format, name);
+    if (format == "png" && IsPng16(bytes)) {
+      // Qt's reader would hold it at 16 bits a channel first: twice the memory of the pixel limit.
+      const QSize size(int(qFromBigEndian<quint32>(bytes.data() + 16) & 0x7fffffff),
+                       int(qFromBigEndian<quint32>(bytes.data() + 20) & 0x7fffffff));
+      if (size.isEmpty()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
+      if (qint64(size.width()) * size.height() > maxPixels) TooLarge(name, size, maxPixels);
+      const QImage image = ReadPngAs8Bit(bytes);
+      if (mapped) onDisk->unmap(mapped);
+      if (image.isNull())
+        Fail(ImportProblem::NotAnImage,
+             QStringLiteral("Soubor %1 není obrázek, který umím přečíst.").arg(Quoted(name)));
+      return CheckedInk(OnWhitePaper(image), name);
+    }
     if (mapped) onDisk->unmap(mapped);
     file.seek(0);
   }

@@ -109,13 +109,17 @@ TEST(HostileFiles, HealthyFilesOfEveryDeclaredFormatAreRead) {
   const QString in = MakeTempFolder("in"), data = MakeTempFolder("data");
   Write(in + "/drawing.webp", Encoded(Drawing(), "webp", 90));
   Write(in + "/drawing.gif", Gif(Drawing()));
+  // 16 bits a channel at the pixel limit: read as 8 bits, within the limit's memory.
+  Write(in + "/scan.png", Png16(QSize(1000, 750)));
   // An SVG keeps its embedded images (under the limit) and its references inside the file.
   Write(in + "/embedded.svg", SvgWithEmbeddedPngs(2, 100));
   Write(in + "/uses.svg", SvgUseBomb(3, 3));
-  for (const char* file : {"drawing.webp", "drawing.gif", "embedded.svg", "uses.svg"}) {
+  for (const char* file : {"drawing.webp", "drawing.gif", "scan.png", "embedded.svg", "uses.svg"}) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(ReadPictureSource(in + '/' + file, 750'000).isNull());
   }
+  EXPECT_EQ(ReadPictureSource(in + "/scan.png", 750'000),
+            CleanDrawing(QSize(1000, 750), 4).convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(ImportPictureFile(in + "/drawing.webp", data), data + "/drawing.pinx");
 }
 
