@@ -65,6 +65,17 @@ grep -q '1600x1200, 1 areas' "$work/out" || fail "blank new-picture page: $(cat 
 printf 'not a picture' >"$work/text.png"
 expect_exit 1 "$pinx" pack "$work/text.png" "$work/cleaned/Text.pinx"
 head -n 1 "$work/err" | grep -q 'text.png' || fail "not an image: $(head -n 1 "$work/err")"
+
+# An existing picture is never replaced silently; --force replaces it and drops its old colouring.
+expect_exit 1 "$pinx" pack "$work/thin.svg" "$work/cleaned/Thin.pinx"
+head -n 1 "$work/err" | grep -q -- '--force' || fail "existing target: $(head -n 1 "$work/err")"
+printf 'old colouring' >"$work/cleaned/Thin.pinxv"
+expect_exit 0 "$pinx" pack "$work/blank.svg" "$work/cleaned/Thin.pinx" --kind 3 --force
+grep -q '1 areas' "$work/out" || fail "forced pack did not replace: $(cat "$work/out")"
+[ -e "$work/cleaned/Thin.pinxv" ] && fail "the old colouring was left beside the new picture"
+printf 'old colouring' >"$work/cleaned/Lone.pinxv"
+expect_exit 1 "$pinx" pack "$work/thin.svg" "$work/cleaned/Lone.pinx"
+[ -e "$work/cleaned/Lone.pinx" ] && fail "a picture was packed under a left-over colouring"
 rm -rf "$work/cleaned"
 
 # The library lists in display order, the new-picture page last; unreadable entries on stderr.

@@ -7,6 +7,7 @@
 #include "tools/pinx/PackImage.h"
 #include "tools/pinx/PackLineCheck.h"
 #include "tools/pinx/PackOptions.h"
+#include "tools/pinx/PackTarget.h"
 
 #include <QSaveFile>
 #include <cstdio>
@@ -16,8 +17,9 @@ namespace pinxel {
 
 namespace {
 const char* const kUsage =
-    "usage: pinx pack IN OUT.pinx [--kind K] [--edition E] [--size WxH]\n"
+    "usage: pinx pack IN OUT.pinx [--kind K] [--edition E] [--size WxH] [--force]\n"
     "       pinx pack IN OUT.pinx --raw [--threshold T] [--keep-colours] [--kind K] [--edition E] [--size WxH]\n"
+    "                 [--force]\n"
     "  IN is a PNG, JPEG, BMP, GIF, WebP or SVG image. It is cleaned into a colouring page:\n"
     "  the ink is found against the paper (grey or shaded paper, anti-aliasing and JPEG noise\n"
     "  allowed), specks are dropped, small gaps in lines closed, thin lines thickened, the\n"
@@ -30,7 +32,8 @@ const char* const kUsage =
     "  The picture is stored as a 24-bit BMP in NRV2E blocks of 4096 bytes after a header\n"
     "  with PictureKind K (default 0; 3 is the new-picture page) and Edition E (default 7).\n"
     "  Warnings go to stderr when lines would break or vanish after bilinear rescaling to\n"
-    "  paint areas from 640x480 to 3840x2160.\n";
+    "  paint areas from 640x480 to 3840x2160. An existing OUT, or a colouring of it (OUT.pinxv),\n"
+    "  is an error unless --force is given: then OUT is replaced and its old colouring removed.\n";
 
 QSize ParseSize(const QString& text) {
   const QStringList parts = text.split(u'x');
@@ -55,7 +58,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 int RunPack(const QStringList& args) {
   const CommandLine line =
-      ParseCommandLine(args, {"--kind", "--edition", "--threshold", "--size"}, {"--keep-colours", "--raw"});
+      ParseCommandLine(args, {"--kind", "--edition", "--threshold", "--size"}, {"--keep-colours", "--raw", "--force"});
   if (!line.error.isEmpty()) return UsageError(kUsage, line.error);
   if (line.positional.size() != 2) return UsageError(kUsage);
   const auto kind = IntegerOption(line, "--kind", 0, 0, 0xffffffffLL);
@@ -72,6 +75,8 @@ int RunPack(const QStringList& args) {
   }
   const QString& input = line.positional[0];
   const QString& output = line.positional[1];
+  const bool force = line.options.contains("--force");
+  if (const QString refusal = CheckPackTarget(output, force); !refusal.isEmpty()) return CommandError(refusal);
   try {
     QImage art;
     if (raw) {
@@ -95,6 +100,9 @@ int RunPack(const QStringList& args) {
     header.PictureKind = uint32_t(*kind);
     const QByteArray file = MakePictureFile(header, EncodeBmp24(art));
     WriteFile(output, file);
+    if (force)
+      if (const QString error = RemoveOldColouring(output); !error.isEmpty())
+        throw std::runtime_error(error.toStdString());
     std::printf("%s: %dx%d, %d areas, %lld bytes\n", output.toLocal8Bit().constData(), art.width(), art.height(),
                 CountAreas(art), static_cast<long long>(file.size()));
   } catch (const std::exception& error) {
