@@ -158,12 +158,10 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
   return CheckedInk(OnWhitePaper(image), name);
 }
 
-QString ImportPictureFile(const QString& path, const QString& folder, const CleanOptions& options) {
-  const QString name = QFileInfo(path).fileName();
-  const QImage source = ReadPictureSource(path);
-  CleanedPage page;
+CleanedPage MakePageFromFile(QIODevice& file, const QString& name, const CleanOptions& options) {
+  const QImage source = ReadPictureSource(file, name);
   try {
-    page = MakeColouringPage(source, options);
+    return MakeColouringPage(source, options);
   } catch (const ImportError& error) {
     // Say which file it was.
     if (error.problem() == ImportProblem::NoLines)
@@ -171,6 +169,14 @@ QString ImportPictureFile(const QString& path, const QString& folder, const Clea
            QStringLiteral("Na obrázku %1 nejsou žádné čáry, které by šly vybarvovat.").arg(Quoted(name)));
     Fail(error.problem(), QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
   }
+}
+
+QString ImportPictureFile(const QString& path, const QString& folder, const CleanOptions& options) {
+  const QString name = QFileInfo(path).fileName();
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    Fail(ImportProblem::Unreadable, QStringLiteral("Soubor %1 nejde otevřít.").arg(Quoted(name)));
+  const CleanedPage page = MakePageFromFile(file, name, options);
   return WritePictureIntoFolder(page.image, folder, QFileInfo(path).completeBaseName());
 }
 

@@ -30,6 +30,10 @@ QImage ReadPictureSource(const QString& path, qint64 maxPixels = MaxImportPixels
 // file's name, for messages and for telling an SVG by its ending.
 QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels = MaxImportPixels);
 
+// The page made of an image file open for reading (`name` as in ReadPictureSource): what the
+// import helper does for the window.
+CleanedPage MakePageFromFile(QIODevice& file, const QString& name, const CleanOptions& options = {});
+
 // The whole import of the image file at `path`: the picture is named after the file.
 // Returns the path of the picture file written.
 QString ImportPictureFile(const QString& path, const QString& folder, const CleanOptions& options = {});

@@ -1,6 +1,6 @@
 #include "import/writer/PictureWriter.h"
 
-#include "import/ImportError.h"
+#include "import/writer/ImportError.h"
 #include "import/writer/SystemErrors.h"
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"

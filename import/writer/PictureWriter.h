@@ -6,7 +6,7 @@
 
 namespace pinxel {
 
-// Making and placing picture files. Every function throws ImportError (import/ImportError.h)
+// Making and placing picture files. Every function throws ImportError (import/writer/ImportError.h)
 // with a Czech message for the family; on any error nothing is written.
 
 // The bytes of a picture file (PictureKind `kind`, this edition) holding `page`.

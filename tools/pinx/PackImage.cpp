@@ -24,10 +24,7 @@ bool SvgStatesItsSize(const QByteArray& svg) {
   return false;
 }
 
-QImage RenderSvg(const QString& path, QSize size) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+QImage RenderSvg(QIODevice& file, const QString& path, QSize size) {
   const QByteArray svg = file.readAll();
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) Fail(QStringLiteral("Cannot read the drawing \"%1\": not a valid SVG file.").arg(path));
@@ -47,8 +44,15 @@ QImage RenderSvg(const QString& path, QSize size) {
 }  // namespace
 
 QImage LoadLineDrawing(const QString& path, QSize svgSize) {
-  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return RenderSvg(path, svgSize);
-  QImageReader reader(path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+  return LoadLineDrawing(file, path, svgSize);
+}
+
+QImage LoadLineDrawing(QIODevice& file, const QString& path, QSize svgSize) {
+  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return RenderSvg(file, path, svgSize);
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
   QImage image = reader.read();
   if (image.isNull()) Fail(QStringLiteral("Cannot read the drawing \"%1\": %2").arg(path, reader.errorString()));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -14,6 +15,8 @@ constexpr int DefaultPictureHeight = 1200;
 // width and height the SVG gives, else at 1600x1200, its view box fitted and centred on
 // white). Throws std::runtime_error naming the file when it cannot be read.
 QImage LoadLineDrawing(const QString& path, QSize svgSize = {});
+// The same from a file open for reading; `path` names it in messages and tells an SVG.
+QImage LoadLineDrawing(QIODevice& file, const QString& path, QSize svgSize = {});
 
 // Line art for colouring: every pixel darker than `threshold` (luminance 0..255) becomes the
 // border black (0,0,0); every other pixel becomes white, or keeps its colour when

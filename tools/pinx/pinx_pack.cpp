@@ -1,14 +1,15 @@
-#include "import/MakePage.h"
-#include "import/PictureImport.h"
-#include "pictures/BlockStreamWriter.h"
+#include "import/client/HelperProtocol.h"
+#include "import/client/ImportHelper.h"
 #include "pictures/Bmp.h"
+#include "pictures/PictureFiles.h"
 #include "pictures/PictureHeader.h"
 #include "tools/pinx/Commands.h"
-#include "tools/pinx/PackImage.h"
 #include "tools/pinx/PackLineCheck.h"
 #include "tools/pinx/PackOptions.h"
 #include "tools/pinx/PackTarget.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QSaveFile>
 #include <cstdio>
 #include <exception>
@@ -33,7 +34,9 @@ const char* const kUsage =
     "  with PictureKind K (default 0; 3 is the new-picture page) and Edition E (default 7).\n"
     "  Warnings go to stderr when lines would break or vanish after bilinear rescaling to\n"
     "  paint areas from 640x480 to 3840x2160. An existing OUT, or a colouring of it (OUT.pinxv),\n"
-    "  is an error unless --force is given: then OUT is replaced and its old colouring removed.\n";
+    "  is an error unless --force is given: then OUT is replaced and its old colouring removed.\n"
+    "  The image is read in the helper pinxel-import (beside pinx, or PINXEL_IMPORT_HELPER)\n"
+    "  under limits of memory and time.\n";
 
 QSize ParseSize(const QString& text) {
   const QStringList parts = text.split(u'x');
@@ -77,28 +80,28 @@ int RunPack(const QStringList& args) {
   const QString& output = line.positional[1];
   const bool force = line.options.contains("--force");
   if (const QString refusal = CheckPackTarget(output, force); !refusal.isEmpty()) return CommandError(refusal);
+  // The image is read in the import helper, under its limits: a hostile file ends there.
+  QStringList helperArguments{QStringLiteral("--pack")};
+  for (const char* option : {"--kind", "--edition", "--threshold", "--size"})
+    if (line.options.contains(option)) helperArguments << option << line.options.value(option);
+  for (const char* option : {"--raw", "--keep-colours"})
+    if (line.options.contains(option)) helperArguments << option;
+  const QString helper = FindImportHelper();
+  if (helper.isEmpty())
+    return CommandError(QStringLiteral("The import helper %1 was not found beside pinx (or set PINXEL_IMPORT_HELPER).")
+                            .arg(QLatin1String(helper::ProgramName)));
+  const HelperOutcome outcome = RunImportHelper(helper, QFile::encodeName(input), input, helperArguments);
+  if (outcome.status != HelperOutcome::Status::Done) return CommandError(outcome.message);
   try {
+    QByteArray file = outcome.output;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
     QImage art;
-    if (raw) {
-      art = MakeLineArt(LoadLineDrawing(input, size), int(*threshold), line.options.contains("--keep-colours"));
-    } else {
-      const bool svgAtSize = size.isValid() && input.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-      CleanOptions options;
-      options.requireLines = (*kind & 0xff) != 3;
-      art = MakeColouringPage(svgAtSize ? LoadLineDrawing(input, size) : ReadPictureSource(input), options).image;
-    }
-    if (art.width() > MaxBmpDimension || art.height() > MaxBmpDimension ||
-        qint64(art.width()) * art.height() > MaxBmpPixels)
-      throw std::runtime_error(QStringLiteral("The drawing \"%1\" is too large.").arg(input).toStdString());
-    for (const QString& warning : CheckLines(art, CheckedPaintAreaSizes()))
-      std::fprintf(stderr, "warning: %s: %s\n", input.toLocal8Bit().constData(), warning.toLocal8Bit().constData());
-
     PictureHeader header;
-    header.Signature = PictureHeader::ExpectedSignature;
-    header.FormatVersion = 1;
-    header.Edition = uint32_t(*edition);
-    header.PictureKind = uint32_t(*kind);
-    const QByteArray file = MakePictureFile(header, EncodeBmp24(art));
+    QByteArray stream;
+    LoadPictureFile(buffer, art, header, stream);
+    for (const QString& warning : outcome.warnings)
+      std::fprintf(stderr, "warning: %s: %s\n", input.toLocal8Bit().constData(), warning.toLocal8Bit().constData());
     WriteFile(output, file);
     if (force)
       if (const QString error = RemoveOldColouring(output); !error.isEmpty())

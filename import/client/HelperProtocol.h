@@ -1,0 +1,26 @@
+#pragma once
+// How a program and the import helper ("pinxel-import") talk:
+//
+//   pinxel-import --name NAME [--detail N] [--kind K]
+//   pinxel-import --name NAME --pack [--raw [--threshold T] [--keep-colours]] [--kind K] [--edition E] [--size WxH]
+//
+// Standard input is the image file, opened read-only by the caller (a regular file: the
+// readers seek in it). NAME is the file's name for messages (and tells an SVG by its ending).
+// On success the helper writes the bytes of the finished picture file to standard output and
+// exits 0; standard error then holds warnings, one per line (pinx pack's line check). On
+// failure standard error holds the Czech message for the family (UTF-8) and the exit status
+// says the kind of problem. The caller sets the limits before the helper starts
+// (import/client/ImportHelper.h); the helper itself filters its system calls once started.
+
+namespace pinxel::helper {
+
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;        // any other error; the message is on standard error
+constexpr int ExitUsage = 2;         // arguments the helper does not know
+constexpr int ExitOutOfMemory = 3;   // the address-space limit was reached
+constexpr int ExitProblemBase = 10;  // + ImportProblem (import/writer/ImportError.h): the image was refused
+constexpr int ExitNotStarted = 127;  // the helper program could not be started
+
+inline constexpr char ProgramName[] = "pinxel-import";
+
+}  // namespace pinxel::helper

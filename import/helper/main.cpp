@@ -1,0 +1,52 @@
+// pinxel-import: reads one image from standard input and writes the picture file made of it to
+// standard output (import/client/HelperProtocol.h). Started by the window and by pinx pack
+// under limits; never meant to be run by hand.
+#include "import/client/HelperProtocol.h"
+#include "import/helper/HelperWork.h"
+#include "import/helper/SystemCallFilter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+bool WriteAll(int fd, const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += count;
+  }
+  return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  // No display: the offscreen platform gives the SVG renderer its fonts. The toolkit sees no
+  // argument of the helper's (it would take some of them for its own).
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error carries only the answer; the toolkit's own notes would read as warnings.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  int toolkitArgc = 1;
+  QGuiApplication application(toolkitArgc, argv);
+  QImageReader::supportedImageFormats();  // the readers' list is made before the filter is on
+  if (qEnvironmentVariable("PINXEL_IMPORT_NO_SECCOMP") != QLatin1String("1")) pinxel::ConfineSystemCalls();
+
+  QFile input;
+  if (!input.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return pinxel::helper::ExitFailed;
+  const pinxel::HelperReply reply = pinxel::RunHelperRequest(arguments, input);
+  if (reply.exitCode == pinxel::helper::ExitDone) {
+    if (!WriteAll(STDOUT_FILENO, reply.picture)) return pinxel::helper::ExitFailed;
+    for (const QString& warning : reply.warnings) WriteAll(STDERR_FILENO, warning.toUtf8() + '\n');
+  } else {
+    WriteAll(STDERR_FILENO, reply.message.toUtf8() + '\n');
+  }
+  return reply.exitCode;
+}

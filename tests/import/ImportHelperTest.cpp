@@ -1,0 +1,254 @@
+// The import helper process: whatever happens inside it (a crash, a limit, a time-out, garbage,
+// a missing program) comes back as a Czech message naming the file, and a good image comes back
+// as a checked picture file. Stand-in helpers are small shell scripts made here.
+#include "import/client/HelperImport.h"
+#include "import/client/HelperProtocol.h"
+#include "import/client/HelperSandbox.h"
+#include "import/client/ImportHelper.h"
+#include "import/helper/SystemCallFilter.h"
+#include "import/writer/ImportError.h"
+#include "pictures/PictureFiles.h"
+#include "pictures/PictureHeader.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pinxel {
+
+using namespace pinxel::test;
+using Status = HelperOutcome::Status;
+
+namespace {
+QString RealHelper() { return qEnvironmentVariable("PINXEL_IMPORT_HELPER"); }
+
+// A helper that runs `body` as a shell script.
+QString StandIn(const QString& folder, const QString& name, const QByteArray& body) {
+  const QString path = QDir(folder).filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("#!/bin/sh\n" + body + "\n");
+  file.close();
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+QString Drawing(const QString& folder, const QString& name) {
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(QPen(Qt::black, 8));
+  painter.drawRect(40, 40, 720, 520);
+  painter.drawEllipse(QPoint(400, 300), 150, 150);
+  painter.end();
+  const QString path = QDir(folder).filePath(name);
+  EXPECT_TRUE(image.save(path, "PNG"));
+  return path;
+}
+
+// The limits of a test run: the sandbox as asked, where it works.
+HelperLimits Limits(bool sandbox) {
+  HelperLimits limits;
+  limits.sandbox = sandbox;
+  return limits;
+}
+
+class ImportHelper : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    if (GetParam() && !SandboxWorks()) GTEST_SKIP() << "bubblewrap is missing or refused here";
+    folder = MakeTempFolder(QStringLiteral("helper"));
+    image = Drawing(folder, QStringLiteral("kresba.png"));
+  }
+  HelperOutcome Run(const QString& helper, const HelperLimits& limits) {
+    return RunImportHelper(helper, QFile::encodeName(image), QStringLiteral("kresba.png"), {}, limits);
+  }
+  QString folder, image;
+};
+}  // namespace
+
+TEST_P(ImportHelper, EveryWayAHelperCanFailBecomesACzechMessageNamingTheFile) {
+  struct Case {
+    const char* what;
+    QByteArray script;
+    Status status;
+    const char* text;  // in the message
+  };
+  const Case cases[] = {
+      {"crash", "kill -SEGV $$", Status::Crashed, "poškozený"},
+      {"abort", "kill -ABRT $$", Status::Crashed, "poškozený"},
+      {"no output", "exit 0", Status::Crashed, "poškozený"},
+      {"silent failure", "exit 11", Status::Crashed, "poškozený"},
+      {"refusal", "printf 'Soubor je divný.\\n' >&2; exit 11", Status::Refused, "Soubor je divný."},
+      {"out of memory", "exit 3", Status::OutOfMemory, "paměť"},
+      {"processor limit", "kill -XCPU $$", Status::TimedOut, "příliš dlouho"},
+      {"hangs", "sleep 20", Status::TimedOut, "příliš dlouho"},
+  };
+  HelperLimits limits = Limits(GetParam());
+  limits.wallClock = std::chrono::milliseconds(500);
+  for (const Case& c : cases) {
+    const HelperOutcome outcome = Run(StandIn(folder, QString::fromLatin1(c.what), c.script), limits);
+    EXPECT_EQ(outcome.status, c.status) << c.what;
+    EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.text))) << c.what << ": " << outcome.message.toStdString();
+    if (c.status != Status::Refused) {
+      EXPECT_TRUE(outcome.message.contains(QStringLiteral("„kresba.png“"))) << c.what;
+    }
+  }
+}
+
+TEST_P(ImportHelper, AGoodImageBecomesAPictureOfThePageSize) {
+  qputenv("PINXEL_IMPORT_HELPER", RealHelper().toUtf8());
+  for (const char* seccomp : {"0", "1"}) {
+    qputenv("PINXEL_IMPORT_NO_SECCOMP", seccomp);
+    const QByteArray file = MakePictureFileInHelper(QFile::encodeName(image), 3, nullptr, Limits(GetParam()));
+    QByteArray bytes = file;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImage page;
+    PictureHeader header;
+    QByteArray stream;
+    LoadPictureFile(buffer, page, header, stream);
+    EXPECT_EQ(page.size(), QSize(1600, 1200)) << seccomp;
+  }
+  qunsetenv("PINXEL_IMPORT_NO_SECCOMP");
+}
+
+TEST_P(ImportHelper, TheHelpersOwnRefusalAndGarbageComeBackAsImportErrors) {
+  qputenv("PINXEL_IMPORT_HELPER", RealHelper().toUtf8());
+  QFile text(QDir(folder).filePath(QStringLiteral("dopis.png")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("<html>not a picture</html>");
+  text.close();
+  try {
+    MakePictureFileInHelper(QFile::encodeName(text.fileName()), 3, nullptr, Limits(GetParam()));
+    ADD_FAILURE() << "a text file was taken";
+  } catch (const ImportError& error) {
+    EXPECT_EQ(error.problem(), ImportProblem::NotAnImage);
+    EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("„dopis.png“"))) << error.what();
+  }
+  // A helper answering with something that is not a picture file of the page.
+  qputenv("PINXEL_IMPORT_HELPER", StandIn(folder, QStringLiteral("garbage"), "echo garbage").toUtf8());
+  EXPECT_THROW(MakePictureFileInHelper(QFile::encodeName(image), 3, nullptr, Limits(GetParam())), ImportError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandbox, ImportHelper, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "InSandbox" : "Bare"; });
+
+TEST(ImportHelperRun, AMissingHelperOrAnUnreadableFileIsSaidSo) {
+  const QString folder = MakeTempFolder(QStringLiteral("missing"));
+  const QString image = Drawing(folder, QStringLiteral("kresba.png"));
+  const HelperOutcome missing =
+      RunImportHelper(QDir(folder).filePath(QStringLiteral("nothing")), QFile::encodeName(image), "kresba.png", {});
+  EXPECT_EQ(missing.status, Status::Missing);
+  EXPECT_TRUE(missing.message.contains(QStringLiteral("pinxel-import")));
+  const QString helper = StandIn(folder, QStringLiteral("never"), "exit 0");
+  EXPECT_EQ(RunImportHelper(helper, QFile::encodeName(folder), "helper", {}).status, Status::Unreadable);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+  EXPECT_EQ(
+      RunImportHelper(helper, QFile::encodeName(QDir(folder).filePath(QStringLiteral("fifo"))), "fifo", {}).status,
+      Status::Unreadable);
+}
+
+TEST(ImportHelperRun, AFileNamedByBytesThatAreNotUtf8IsOpened) {
+  const QString folder = MakeTempFolder(QStringLiteral("bytes"));
+  const QByteArray path = QFile::encodeName(folder) + "/kresba\xff\xfe.png";
+  ASSERT_EQ(::rename(QFile::encodeName(Drawing(folder, QStringLiteral("a.png"))).constData(), path.constData()), 0);
+  qputenv("PINXEL_IMPORT_HELPER", RealHelper().toUtf8());
+  EXPECT_FALSE(MakePictureFileInHelper(path).isEmpty());
+  EXPECT_TRUE(PictureNameOf(path).startsWith(QStringLiteral("kresba")));
+}
+
+TEST(ImportHelperRun, TheHelperInheritsNoOtherFileDescriptor) {
+  const QString folder = MakeTempFolder(QStringLiteral("fds"));
+  const QString image = Drawing(folder, QStringLiteral("kresba.png"));
+  const int leaked = ::open("/dev/null", O_RDONLY);  // no close-on-exec, as a careless library leaves them
+  ASSERT_GE(leaked, 3);
+  const QString helper = StandIn(folder, QStringLiteral("fds"), "ls /proc/$$/fd >&2; exit 11");
+  const HelperOutcome outcome = RunImportHelper(helper, QFile::encodeName(image), "kresba.png", {}, Limits(false));
+  ::close(leaked);
+  ASSERT_EQ(outcome.status, Status::Refused);
+  const QStringList open = outcome.message.split(u'\n');
+  EXPECT_TRUE(open.contains(QStringLiteral("0")) && open.contains(QStringLiteral("2")))
+      << outcome.message.toStdString();
+  EXPECT_FALSE(open.contains(QString::number(leaked))) << outcome.message.toStdString();
+}
+
+TEST(ImportHelperRun, TheSandboxShowsNoOtherFile) {
+  if (!SandboxWorks()) GTEST_SKIP() << "bubblewrap is missing or refused here";
+  const QString folder = MakeTempFolder(QStringLiteral("sandbox"));
+  const QString image = Drawing(folder, QStringLiteral("kresba.png"));
+  const QString secret = QDir(MakeTempFolder(QStringLiteral("home"))).filePath(QStringLiteral("secret.txt"));
+  QFile file(secret);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("tajné");
+  file.close();
+  const QString helper = StandIn(folder, QStringLiteral("peek"),
+                                 "if cat '" + QFile::encodeName(secret) +
+                                     "' >/dev/null 2>&1; then echo read >&2; else echo hidden >&2; fi; exit 11");
+  EXPECT_EQ(RunImportHelper(helper, QFile::encodeName(image), "kresba.png", {}, Limits(false)).message,
+            QStringLiteral("read"));
+  EXPECT_EQ(RunImportHelper(helper, QFile::encodeName(image), "kresba.png", {}, Limits(true)).message,
+            QStringLiteral("hidden"));
+}
+
+TEST(ImportHelperRun, CancellingEndsTheHelperAtOnce) {
+  const QString folder = MakeTempFolder(QStringLiteral("cancel"));
+  const QString image = Drawing(folder, QStringLiteral("kresba.png"));
+  const QString helper = StandIn(folder, QStringLiteral("slow"), "sleep 30");
+  HelperCancel cancel;
+  std::thread closing([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancel.Cancel();
+  });
+  QElapsedTimer timer;
+  timer.start();
+  const HelperOutcome outcome =
+      RunImportHelper(helper, QFile::encodeName(image), "kresba.png", {}, Limits(true), &cancel);
+  closing.join();
+  EXPECT_EQ(outcome.status, Status::Cancelled);
+  EXPECT_LT(timer.elapsed(), 20'000);  // far below the helper's 30 s; only a hang fails this
+  // A helper started after the cancel does not run.
+  EXPECT_EQ(RunImportHelper(helper, QFile::encodeName(image), "kresba.png", {}, Limits(false), &cancel).status,
+            Status::Cancelled);
+}
+
+// The filter of the real helper, in a child of the test: writing, programs and sockets are
+// refused, reading is not.
+TEST(ImportHelperRun, TheSystemCallFilterRefusesWritingExecAndSockets) {
+  const QString folder = MakeTempFolder(QStringLiteral("filter"));
+  const QByteArray target = QFile::encodeName(QDir(folder).filePath(QStringLiteral("written")));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!ConfineSystemCalls()) ::_exit(100);
+    int failures = 0;
+    if (::open(target.constData(), O_WRONLY | O_CREAT, 0600) >= 0 || errno != EACCES) failures |= 1;
+    if (::open("/proc/self/status", O_RDWR) >= 0) failures |= 2;
+    if (::socket(AF_UNIX, SOCK_STREAM, 0) >= 0 || errno != EACCES) failures |= 4;
+    char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
+    ::execv("/bin/true", argv);
+    if (errno != EPERM) failures |= 8;
+    if (::open("/proc/self/status", O_RDONLY) < 0) failures |= 16;
+    ::_exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(QFile::exists(QFile::decodeName(target)));
+}
+
+}  // namespace pinxel
