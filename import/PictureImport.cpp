@@ -158,25 +158,26 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
   return CheckedInk(OnWhitePaper(image), name);
 }
 
-CleanedPage MakePageFromFile(QIODevice& file, const QString& name, const CleanOptions& options) {
-  const QImage source = ReadPictureSource(file, name);
+namespace {
+// The page of an image read, its problems said with the file's name.
+CleanedPage PageOf(const QImage& source, const QString& name, const CleanOptions& options) {
   try {
     return MakeColouringPage(source, options);
   } catch (const ImportError& error) {
-    // Say which file it was.
     if (error.problem() == ImportProblem::NoLines)
       Fail(error.problem(),
            QStringLiteral("Na obrázku %1 nejsou žádné čáry, které by šly vybarvovat.").arg(Quoted(name)));
     Fail(error.problem(), QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
   }
 }
+}  // namespace
+
+CleanedPage MakePageFromFile(QIODevice& file, const QString& name, const CleanOptions& options) {
+  return PageOf(ReadPictureSource(file, name), name, options);
+}
 
 QString ImportPictureFile(const QString& path, const QString& folder, const CleanOptions& options) {
-  const QString name = QFileInfo(path).fileName();
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-    Fail(ImportProblem::Unreadable, QStringLiteral("Soubor %1 nejde otevřít.").arg(Quoted(name)));
-  const CleanedPage page = MakePageFromFile(file, name, options);
+  const CleanedPage page = PageOf(ReadPictureSource(path), QFileInfo(path).fileName(), options);
   return WritePictureIntoFolder(page.image, folder, QFileInfo(path).completeBaseName());
 }
 
