@@ -56,17 +56,6 @@ TEST(HostileFiles, AreRefusedWithTheirProblemAndNothingIsWritten) {
     QString words;  // a word of the message
   };
   const Case cases[] = {
-      // A local file (here an all-black one) or the file itself named by an <image> is
-      // never read: the page is left with nothing but the reference, which is dropped.
-      {"local.svg",
-       SvgWith(R"(<image width="400" height="300" xlink:href=")" + QFile::encodeName(in) + R"(/black.png"/>)")
-           .replace(R"(<circle cx="200" cy="150" r="100" fill="none" stroke="black" stroke-width="3"/>)", ""),
-       ImportProblem::NoLines, "čáry"},
-      {"self.svg",
-       R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 4 3">)"
-       R"(<image width="4" height="3" xlink:href="self.svg"/><image width="4" height="3" href="/proc/self/fd/3"/>)"
-       R"(<image width="4" height="3" xlink:href="file:///etc/passwd"/></svg>)",
-       ImportProblem::NoLines, "čáry"},
       {"bomb.svgz", Gzip(SvgWith(QByteArray(21 * 1024 * 1024, ' '))), ImportProblem::TooLarge, "příliš velký"},
       {"broken.svgz", Cut(Gzip(SvgWith(QByteArray(100'000, ' '))), 0.5), ImportProblem::Damaged, "poškozený"},
       {"cut.svg", Cut(SvgGradient(10), 0.7), ImportProblem::Damaged, "poškozený"},
@@ -103,6 +92,29 @@ TEST(HostileFiles, AreRefusedWithTheirProblemAndNothingIsWritten) {
     }
   }
   EXPECT_TRUE(Entries(data).isEmpty()) << Entries(data).join(' ').toStdString();
+}
+
+TEST(HostileFiles, SvgReferencesToFilesAreNeverFollowed) {
+  // A local file (here an all-black one), the file itself, a descriptor of the reading process and a file: URL:
+  // dropped, so the page is blank paper (followed, the first two overflowed the stack).
+  const QString in = MakeTempFolder("in");
+  QImage black(200, 150, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  Write(in + "/black.png", Encoded(black, "png"));
+  Write(in + "/local.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                           R"(viewBox="0 0 4 3"><image width="4" height="3" xlink:href=")" +
+                               QFile::encodeName(in) + R"(/black.png"/></svg>)");
+  Write(in + "/self.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 4 3">)"
+        R"(<image width="4" height="3" xlink:href="self.svg"/><image width="4" height="3" href="/proc/self/fd/3"/>)"
+        R"(<image width="4" height="3" xlink:href="file:///etc/passwd"/></svg>)");
+  for (const char* file : {"local.svg", "self.svg"}) {
+    SCOPED_TRACE(file);
+    const QImage page = ReadPictureSource(in + '/' + file);
+    QImage white(page.size(), page.format());
+    white.fill(Qt::white);
+    EXPECT_EQ(page, white);
+  }
 }
 
 TEST(HostileFiles, HealthyFilesOfEveryDeclaredFormatAreRead) {
@@ -148,10 +160,11 @@ TEST(HostileFiles, SystemErrorsAreSaidInCzech) {
 
   // A "folder" that is a file: the message is the Czech one, not the system's English.
   const QString in = MakeTempFolder("in");
-  Write(in + "/drawing.png", Encoded(Drawing(), "png"));
   Write(in + "/notafolder", "x");
+  QImage page(16, 12, QImage::Format_RGB32);
+  page.fill(Qt::white);
   try {
-    ImportPictureFile(in + "/drawing.png", in + "/notafolder");
+    WritePictureIntoFolder(page, in + "/notafolder", "Nový");
     ADD_FAILURE() << "was written";
   } catch (const ImportError& error) {
     EXPECT_EQ(int(error.problem()), int(ImportProblem::CannotWrite));
