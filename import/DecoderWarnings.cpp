@@ -1,6 +1,7 @@
 #include "import/DecoderWarnings.h"
 
 #include <QtGlobal>
+#include <cstring>
 #include <mutex>
 
 namespace pinxel {
@@ -10,7 +11,11 @@ thread_local DecoderWarnings* t_current = nullptr;
 QtMessageHandler g_previous = nullptr;
 
 void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (t_current && (type == QtWarningMsg || type == QtCriticalMsg)) t_current->Add(message);
+  // Only the image readers' own category: a colour profile Qt cannot use (qt.gui.icc) is
+  // no damage, the pixels are read all the same.
+  if (t_current && (type == QtWarningMsg || type == QtCriticalMsg) && context.category &&
+      std::strncmp(context.category, "qt.gui.imageio", 14) == 0)
+    t_current->Add(message);
   if (g_previous) g_previous(type, context, message);
 }
 }  // namespace

@@ -3,9 +3,9 @@
 
 namespace pinxel {
 
-// Collects the warnings Qt gives on this thread while it lives. Qt's image readers report
-// a corrupt file ("Corrupt JPEG data", a bad checksum) only as a warning and hand back
-// what they could decode; the import takes such a warning for damage. Other threads'
+// Collects the warnings Qt's image readers (logging category qt.gui.imageio...) give on
+// this thread while it lives. They report a corrupt file ("Corrupt JPEG data") only as a
+// warning and hand back what they could decode; the import takes such a warning for damage. Other threads'
 // messages are untouched, and every message still reaches the handler installed before.
 class DecoderWarnings {
 public:
