@@ -4,8 +4,9 @@
 namespace pinxel {
 
 // The one place where an outside image becomes a colouring page: the kind of image decides
-// how (today every image is cleaned as a line drawing, see CleanLinePage). Throws
-// ImportError like CleanLinePage.
+// how (see ClassifyImage). A line drawing is cleaned (CleanLinePage), a photo or colour
+// picture becomes areas (PhotoPage), an almost uniform image is refused (ImportError NoLines,
+// unless options.requireLines is off). Throws ImportError like CleanLinePage.
 CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options = {});
 
 }  // namespace pinxel

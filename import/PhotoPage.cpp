@@ -1,0 +1,141 @@
+#include "import/PhotoPage.h"
+
+#include "import/CvImage.h"
+#include "import/ImportError.h"
+#include "import/Regions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+namespace pinxel {
+
+namespace {
+// Sizes in pixels of a 1600x1200 page; other page sizes scale them.
+constexpr int kMargin = 24;          // white around the fitted picture
+constexpr double kLineWidth = 7;     // the bundled pictures' lines: no leak at any paint-area size
+constexpr double kWorkShrink = 2;    // the regions are found at half the page's scale
+constexpr double kClickable = 1600;  // an area keeps at least this many pixels inside its lines
+
+struct Detail {
+  double graphScale;  // the segmentation's scale: larger, fewer first regions
+  MergeRules rules;
+};
+
+// Detail 1 (fewest areas) .. 5 (most). The default suits children of three to seven.
+constexpr std::array<Detail, 5> kDetails{{
+    {200, {9, 6, 10, 25}},
+    {150, {7.5, 5, 14, 40}},
+    {120, {6, 4, 24, 55}},
+    {90, {5, 3.5, 28, 90}},
+    {60, {4, 3, 45, 140}},
+}};
+
+QImage PageFromLines(const cv::Mat& lines) {
+  QImage image(lines.cols, lines.rows, QImage::Format_RGB32);
+  for (int y = 0; y < lines.rows; ++y) {
+    const auto* in = lines.ptr<uint8_t>(y);
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < lines.cols; ++x) out[x] = in[x] ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+  }
+  return image;
+}
+}  // namespace
+
+CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
+  if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+    throw ImportError(ImportProblem::Empty, "Obrázek je prázdný.");
+  const QSize page = options.pageSize.isValid() && !options.pageSize.isEmpty() ? options.pageSize : QSize(1600, 1200);
+  const double unit = std::min(page.width() / 1600.0, page.height() / 1200.0);
+  const int margin = std::min({int(std::lround(kMargin * unit)), page.width() / 4, page.height() / 4});
+  const Detail& detail = kDetails[size_t(std::clamp(options.detail, 1, 5) - 1)];
+
+  const cv::Size fitted =
+      FitSize({picture.width(), picture.height()}, {page.width() - 2 * margin, page.height() - 2 * margin});
+  const double shrink = std::max(1.0, kWorkShrink * unit);
+  const cv::Size work(std::max(1, int(std::lround(fitted.width / shrink))),
+                      std::max(1, int(std::lround(fitted.height / shrink))));
+  const double workUnit = unit / shrink;  // work pixels per pixel of a 1600x1200 page
+
+  // Smoothed keeping edges: texture and JPEG noise go, the borders of things stay.
+  const cv::Mat bgr = ResizedBgr(picture, work);
+  cv::Mat smooth, lab;
+  cv::bilateralFilter(bgr, smooth, 7, 30, 4);
+  cv::bilateralFilter(smooth, lab, 7, 30, 4);
+  cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
+
+  // Edge strength in delta E per pixel (L is stored as 0..255).
+  cv::Mat labFloat, dx, dy;
+  lab.convertTo(labFloat, CV_32FC3);
+  cv::multiply(labFloat, cv::Scalar(100.0 / 255, 1, 1), labFloat);
+  cv::Sobel(labFloat, dx, CV_32F, 1, 0, 3, 1.0 / 8);
+  cv::Sobel(labFloat, dy, CV_32F, 0, 1, 3, 1.0 / 8);
+  cv::Mat squares = dx.mul(dx) + dy.mul(dy), edge;
+  cv::transform(squares, edge, cv::Matx13f(1, 1, 1));
+  cv::sqrt(edge, edge);
+
+  const double clickable = kClickable * workUnit * workUnit;
+  const double inset = (kLineWidth / 2 + 6) * workUnit;
+  cv::Mat labels;
+  int count = SegmentGraph(lab, detail.graphScale, std::max(4, int(clickable)), labels);
+  count = MergeRegions(labels, count, lab, edge, detail.rules);
+  SmoothBoundaries(labels, std::max(1, int(std::lround(3 * workUnit))), 3);
+  count = Relabel(labels);
+  count = AbsorbSmallRegions(labels, count, lab, inset, std::max(1, int(clickable)));
+  OpenRegions(labels, (kLineWidth / 2 + 2) * workUnit);
+  count = Relabel(labels);
+  count = AbsorbSmallRegions(labels, count, lab, inset, std::max(1, int(clickable)));
+
+  // The boundaries at the page's scale: a pixel of the work map where the label changes
+  // marks both sides; enlarged bilinearly, cut and widened to the line width, then the
+  // edges smoothed so no stair-steps of the work map show.
+  cv::Mat boundary(work, CV_8U, cv::Scalar(0));
+  for (int y = 0; y < work.height; ++y) {
+    const int* row = labels.ptr<int>(y);
+    const int* below = y + 1 < work.height ? labels.ptr<int>(y + 1) : nullptr;
+    for (int x = 0; x < work.width; ++x) {
+      if (x + 1 < work.width && row[x] != row[x + 1]) boundary.at<uint8_t>(y, x) = boundary.at<uint8_t>(y, x + 1) = 255;
+      if (below && row[x] != below[x]) boundary.at<uint8_t>(y, x) = boundary.at<uint8_t>(y + 1, x) = 255;
+    }
+  }
+  // The frame around the picture, treated as the regions treated the picture's edge.
+  boundary.row(0).setTo(255);
+  boundary.row(work.height - 1).setTo(255);
+  boundary.col(0).setTo(255);
+  boundary.col(work.width - 1).setTo(255);
+  cv::Mat large;
+  cv::resize(boundary, large, fitted, 0, 0, cv::INTER_LINEAR);
+  cv::Mat inner = large < 128, distance;
+  cv::distanceTransform(inner, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+  const double reach = std::max(1.0, (kLineWidth * unit - shrink + 1) / 2);
+  cv::Mat lines = distance <= reach;
+  const double soften = std::max(0.7, 1.2 * unit);
+  cv::GaussianBlur(lines, lines, {0, 0}, soften);
+  lines = lines >= 128;
+
+  // Pieces of paper too small to colour become ink.
+  cv::Mat paper = lines == 0, pieces, stats, centroids;
+  const int pieceCount = cv::connectedComponentsWithStats(paper, pieces, stats, centroids, 4, CV_32S);
+  const int pinhole = std::max(4, int(std::lround(60 * unit * unit)));
+  std::vector<uint8_t> fill(size_t(pieceCount), 0);
+  for (int i = 1; i < pieceCount; ++i) fill[size_t(i)] = stats.at<int>(i, cv::CC_STAT_AREA) < pinhole;
+  for (int y = 0; y < pieces.rows; ++y) {
+    const int* row = pieces.ptr<int>(y);
+    auto* out = lines.ptr<uint8_t>(y);
+    for (int x = 0; x < pieces.cols; ++x)
+      if (fill[size_t(row[x])]) out[x] = 255;
+  }
+
+  cv::Mat whole(page.height(), page.width(), CV_8U, cv::Scalar(0));
+  const QPoint at((page.width() - fitted.width) / 2, (page.height() - fitted.height) / 2);
+  lines.copyTo(whole(cv::Rect(at.x(), at.y(), fitted.width, fitted.height)));
+
+  CleanedPage result;
+  result.image = PageFromLines(whole);
+  result.sourceRect = QRect(QPoint(0, 0), picture.size());
+  result.placedRect = QRect(at, QSize(fitted.width, fitted.height));
+  return result;
+}
+
+}  // namespace pinxel

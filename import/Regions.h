@@ -1,0 +1,43 @@
+#pragma once
+#include <opencv2/core.hpp>
+
+namespace pinxel {
+
+// A region map: CV_32S, one label 0..count-1 per pixel, each label one 4-connected region.
+
+// Graph-based segmentation (Felzenszwalb and Huttenlocher) of an 8-bit Lab image: a region
+// grows across a neighbour's colour difference while it is below the region's own largest
+// inner difference plus `scale` / its size; regions under `minSize` pixels then join their
+// closest neighbour. Gives the label count.
+int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels);
+
+struct MergeRules {
+  double colourDistance = 12;  // neighbours closer than this in Lab (delta E) may merge...
+  double weakEdge = 6;         // ...and so may those whose shared boundary is weaker than this
+  int fewest = 15;             // merging stops at this many regions...
+  int most = 60;               // ...and goes on past the two limits above while there are more than this
+};
+
+// Joins neighbouring regions, most alike first: colour and boundary edge as `rules` say.
+// `edge` is the edge strength of the image (CV_32F, delta E per pixel). Gives the label count.
+int MergeRegions(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& edge, const MergeRules& rules);
+
+// Straightens ragged boundaries: each boundary pixel takes the label most frequent within
+// `radius`, `rounds` times. Labels may then be split or gone; Relabel after it.
+void SmoothBoundaries(cv::Mat& labels, int radius, int rounds);
+
+// Every 4-connected piece its own label again. Gives the label count.
+int Relabel(cv::Mat& labels);
+
+// Thin necks and slivers go: every pixel farther than `radius` from each boundary (and the
+// image's edge) keeps its label, every other one takes the label of the nearest such pixel.
+// Regions thinner than twice `radius` vanish into their neighbours; boundaries round off.
+// Labels may then be split or gone; Relabel after it.
+void OpenRegions(cv::Mat& labels, double radius);
+
+// Regions whose pixels farther than `inset` from every boundary number fewer than `core`
+// (too small or too thin to be coloured once the lines are drawn) join the neighbour they
+// resemble most. Gives the label count.
+int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double inset, int core);
+
+}  // namespace pinxel

@@ -1,0 +1,140 @@
+#include "tests/import/ColourScenes.h"
+
+#include "tests/import/DegradedPage.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
+
+namespace pinxel {
+
+namespace {
+// The house scene in a 800x600 frame; `outline` pen for every shape (Qt::NoPen for none).
+void DrawHouse(QPainter& painter, const QPen& outline, bool shaded) {
+  QLinearGradient sky(0, 0, 0, 400);
+  sky.setColorAt(0, QColor(70, 130, 220));
+  sky.setColorAt(1, shaded ? QColor(190, 215, 245) : QColor(70, 130, 220));
+  painter.fillRect(QRect(0, 0, 800, 600), sky);
+  painter.setPen(outline);
+  painter.setBrush(QColor(250, 210, 40));
+  painter.drawEllipse(QPointF(650, 110), 70, 70);
+  QPainterPath hill;
+  hill.moveTo(0, 420);
+  hill.cubicTo(250, 330, 550, 330, 800, 430);
+  hill.lineTo(800, 600);
+  hill.lineTo(0, 600);
+  hill.closeSubpath();
+  painter.setBrush(QColor(60, 160, 60));
+  painter.drawPath(hill);
+  painter.setBrush(QColor(200, 60, 50));
+  painter.drawRect(QRectF(200, 260, 240, 180));
+  painter.setBrush(QColor(120, 70, 40));
+  painter.drawPolygon(QPolygonF({QPointF(180, 265), QPointF(320, 150), QPointF(460, 265)}));
+  painter.setBrush(QColor(150, 210, 240));
+  painter.drawRect(QRectF(240, 300, 60, 60));
+  painter.drawRect(QRectF(340, 300, 60, 60));
+  painter.setBrush(QColor(90, 50, 30));
+  painter.drawRect(QRectF(300, 370, 40, 70));
+  painter.setBrush(QColor(240, 240, 250));
+  painter.drawEllipse(QPointF(120, 110), 80, 35);
+  painter.setBrush(QColor(110, 110, 120));
+  painter.drawRect(QRectF(380, 170, 35, 60));
+  // Two trees and a row of flowers.
+  for (const double x : {560.0, 700.0}) {
+    painter.setBrush(QColor(110, 70, 30));
+    painter.drawRect(QRectF(x - 15, 330, 30, 110));
+    painter.setBrush(QColor(30, 110, 40));
+    painter.drawEllipse(QPointF(x, 300), 60, 70);
+  }
+  const QColor petals[] = {QColor(230, 60, 150), QColor(250, 250, 250), QColor(150, 60, 220), QColor(250, 130, 30)};
+  for (int i = 0; i < 4; ++i) {
+    painter.setBrush(petals[i]);
+    painter.drawEllipse(QPointF(80 + i * 110, 520), 32, 32);
+    painter.setBrush(QColor(250, 220, 40));
+    painter.drawEllipse(QPointF(80 + i * 110, 520), 12, 12);
+  }
+}
+
+void DrawLogo(QPainter& painter) {
+  painter.fillRect(QRect(0, 0, 800, 600), QColor(30, 60, 140));
+  QPen white(Qt::white, 10);
+  painter.setPen(white);
+  painter.setBrush(QColor(240, 150, 30));
+  painter.drawEllipse(QPointF(400, 300), 230, 230);
+  painter.setBrush(QColor(220, 40, 60));
+  painter.drawPie(QRectF(170, 70, 460, 460), 90 * 16, 120 * 16);
+  painter.setBrush(QColor(40, 170, 90));
+  painter.drawPie(QRectF(170, 70, 460, 460), 210 * 16, 120 * 16);
+  painter.setBrush(QColor(120, 60, 170));
+  painter.drawPie(QRectF(170, 70, 460, 460), 330 * 16, 60 * 16);
+  painter.setBrush(QColor(250, 220, 40));
+  painter.drawEllipse(QPointF(400, 300), 90, 90);
+  painter.setBrush(QColor(240, 110, 60));
+  painter.drawEllipse(QPointF(400, 300), 40, 40);
+  const QColor corners[] = {QColor(220, 40, 60), QColor(40, 170, 90), QColor(250, 220, 40), QColor(240, 150, 30)};
+  for (int i = 0; i < 4; ++i) {
+    painter.setBrush(corners[i]);
+    painter.drawEllipse(QPointF(i % 2 ? 720 : 80, i / 2 ? 520 : 80), 50, 50);
+  }
+}
+
+void DrawCrayon(QPainter& painter) {
+  painter.fillRect(QRect(0, 0, 800, 600), QColor(250, 250, 245));
+  QRandomGenerator random(7);
+  const auto stroke = [&](const QColor& colour, const QPolygonF& points) {
+    QPainterPath path(points.first());
+    for (qsizetype i = 1; i < points.size(); ++i)
+      path.lineTo(points[i] + QPointF(random.bounded(4.0) - 2, random.bounded(4.0) - 2));
+    painter.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+  };
+  QPolygonF sun;
+  for (int i = 0; i <= 36; ++i) sun << QPointF(650 + 60 * std::cos(i * 0.1745), 120 + 60 * std::sin(i * 0.1745));
+  stroke(QColor(240, 170, 20), sun);
+  stroke(QColor(200, 40, 40), QPolygonF({{200, 260}, {440, 260}, {440, 440}, {200, 440}, {200, 260}}));
+  stroke(QColor(120, 70, 40), QPolygonF({{180, 265}, {320, 150}, {460, 265}}));
+  stroke(QColor(40, 140, 40), QPolygonF({{0, 480}, {200, 470}, {450, 475}, {800, 470}}));
+  stroke(QColor(40, 80, 200), QPolygonF({{300, 440}, {300, 370}, {340, 370}, {340, 440}}));
+}
+
+// Soft light from one corner, grain and blur, as a phone photo has.
+QImage AsPhoto(QImage image) {
+  QRandomGenerator random(11);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const double light = 0.75 + 0.25 * (1.0 - double(x + y) / (image.width() + image.height()));
+      const int grain = random.bounded(-12, 13);
+      const auto channel = [&](int v) { return std::clamp(int(v * light) + grain, 0, 255); };
+      row[x] = qRgb(channel(qRed(row[x])), channel(qGreen(row[x])), channel(qBlue(row[x])));
+    }
+  }
+  // A blur: the picture shrunk and enlarged again, smoothly.
+  image = image.scaled(image.size() / 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+              .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return ThroughJpeg(image, 75).convertToFormat(QImage::Format_RGB32);
+}
+}  // namespace
+
+QImage DrawScene(Scene scene, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size.width() / 800.0, size.height() / 600.0);
+    switch (scene) {
+      case Scene::CartoonOutlined: DrawHouse(painter, QPen(Qt::black, 5), false); break;
+      case Scene::CartoonFlat: DrawHouse(painter, Qt::NoPen, false); break;
+      case Scene::Photo: DrawHouse(painter, Qt::NoPen, true); break;
+      case Scene::Crayon: DrawCrayon(painter); break;
+      case Scene::Logo: DrawLogo(painter); break;
+    }
+  }
+  return scene == Scene::Photo ? AsPhoto(image) : image;
+}
+
+}  // namespace pinxel

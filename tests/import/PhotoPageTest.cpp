@@ -1,0 +1,178 @@
+// Photos and colour pictures made into pages of areas: which way an image goes, and the
+// figures of every page of the test set (areas a child can hit, no page-sized area, thin
+// lines on the photo's real edges, no leak at any paint-area size).
+#include "import/ImageKind.h"
+#include "import/ImportError.h"
+#include "import/MakePage.h"
+#include "import/PhotoPage.h"
+#include "tests/import/ColourScenes.h"
+#include "tests/import/DegradedPage.h"
+#include "tests/import/PageFigures.h"
+#include "tests/support/TestSupport.h"
+#include "tools/pinx/PackLineCheck.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace pinxel {
+
+namespace {
+const char* KindName(ImageKind kind) {
+  switch (kind) {
+    case ImageKind::LineDrawing: return "line drawing";
+    case ImageKind::ColourPicture: return "colour picture";
+    case ImageKind::Uniform: return "uniform";
+  }
+  return "?";
+}
+
+// A photo of a white wall: light falling off towards one side, grain, JPEG.
+QImage WhiteWall() {
+  QImage wall(1200, 900, QImage::Format_RGB32);
+  QRandomGenerator random(3);
+  for (int y = 0; y < wall.height(); ++y)
+    for (int x = 0; x < wall.width(); ++x) {
+      const int v = 235 - x * 30 / wall.width() + random.bounded(-4, 5);
+      wall.setPixel(x, y, qRgb(v, v, v - 6));
+    }
+  return ThroughJpeg(wall, 70);
+}
+
+QImage OneColour(QColor colour) {
+  QImage image(640, 480, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+int ProblemOf(const QImage& image) {
+  try {
+    MakeColouringPage(image);
+  } catch (const ImportError& error) {
+    EXPECT_FALSE(QString::fromStdString(error.what()).isEmpty());
+    return int(error.problem());
+  }
+  return -1;
+}
+
+// The figures every page of a photo or colour picture must show.
+void ExpectChildsPage(const CleanedPage& page, const QImage& photo, const QString& name) {
+  const PageFigures figures = MeasurePage(page, photo);
+  SCOPED_TRACE(name.toStdString() + ": " + figures.describe().toStdString());
+  EXPECT_GE(figures.areas, 12);
+  EXPECT_LE(figures.areas, 150);
+  EXPECT_LE(figures.smallAreas, 15);
+  EXPECT_LE(figures.largestShare, 0.75);
+  EXPECT_LE(figures.inkShare, 0.12);
+  EXPECT_FALSE(figures.blackMasses);
+  EXPECT_GE(figures.linesOnEdges, 0.5) << "most line length on the photo's edges";
+  EXPECT_GE(figures.edgesDrawn, 0.5) << "the photo's strongest edges drawn";
+  EXPECT_EQ(CheckLines(page.image, CheckedPaintAreaSizes()).join("; ").toStdString(), "");
+}
+}  // namespace
+
+TEST(PhotoPage, TheKindOfImageDecidesTheWay) {
+  Spoiling download;  // grey shaded paper, faint broken lines, dust, JPEG
+  Spoiling scan = download;
+  scan.jpegQuality = 0;
+  scan.paper = 235;
+  scan.shading = 20;
+  scan.lineWidth = 3;
+  scan.ink = QColor(20, 20, 20);
+  const struct {
+    const char* name;
+    QImage image;
+    ImageKind kind;
+  } cases[] = {
+      {"scanned page", SpoiltDrawing(QSize(1600, 1200), scan), ImageKind::LineDrawing},
+      {"spoilt download", SpoiltDrawing(QSize(1200, 900), download), ImageKind::LineDrawing},
+      {"clean line drawing", CleanDrawing(QSize(800, 600), 2, true), ImageKind::LineDrawing},
+      {"child's crayon drawing", DrawScene(Scene::Crayon), ImageKind::LineDrawing},
+      {"flat cartoon with outlines", DrawScene(Scene::CartoonOutlined), ImageKind::ColourPicture},
+      {"flat cartoon without outlines", DrawScene(Scene::CartoonFlat), ImageKind::ColourPicture},
+      {"photo", DrawScene(Scene::Photo), ImageKind::ColourPicture},
+      {"photo of a cup", QImage(test::DataPath("photos/coffee.jpg")), ImageKind::ColourPicture},
+      {"logo", DrawScene(Scene::Logo), ImageKind::ColourPicture},
+      {"logo with white outlines", QImage(test::DataPath("photos/logo.jpg")), ImageKind::ColourPicture},
+      {"white wall", WhiteWall(), ImageKind::Uniform},
+      {"one colour", OneColour(QColor(30, 60, 140)), ImageKind::Uniform},
+      {"white", OneColour(Qt::white), ImageKind::Uniform},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.image.isNull()) << c.name;
+    EXPECT_STREQ(KindName(ClassifyImage(c.image)), KindName(c.kind)) << c.name;
+  }
+}
+
+TEST(PhotoPage, AlmostUniformImagesAreRefusedButMayBeTheBlankPage) {
+  EXPECT_EQ(ProblemOf(QImage()), int(ImportProblem::Empty));
+  EXPECT_EQ(ProblemOf(WhiteWall()), int(ImportProblem::NoLines));
+  EXPECT_EQ(ProblemOf(OneColour(QColor(200, 30, 30))), int(ImportProblem::NoLines));
+  CleanOptions blankPage;
+  blankPage.requireLines = false;
+  const CleanedPage white = MakeColouringPage(OneColour(Qt::white), blankPage);
+  EXPECT_EQ(white.image.size(), QSize(1600, 1200));
+  EXPECT_EQ(white.image.pixel(800, 600), qRgb(255, 255, 255));
+}
+
+// The test set: photos from a Debian package and scenes drawn here (tests/data/photos/README.md).
+TEST(PhotoPage, EveryPageOfTheTestSetIsOneAChildCanColour) {
+  const struct {
+    QString name;
+    QImage image;
+  } set[] = {
+      {"coffee", QImage(test::DataPath("photos/coffee.jpg"))},
+      {"astronaut", QImage(test::DataPath("photos/astronaut.jpg"))},
+      {"chelsea", QImage(test::DataPath("photos/chelsea.jpg"))},
+      {"rocket", QImage(test::DataPath("photos/rocket.jpg"))},
+      {"motorcycle", QImage(test::DataPath("photos/motorcycle.jpg"))},
+      {"logo", QImage(test::DataPath("photos/logo.jpg"))},
+      {"cartoon with outlines", DrawScene(Scene::CartoonOutlined)},
+      {"cartoon", DrawScene(Scene::CartoonFlat)},
+      {"photo of a drawn scene", DrawScene(Scene::Photo)},
+      {"logo of colour fields", DrawScene(Scene::Logo)},
+  };
+  for (const auto& [name, image] : set) {
+    ASSERT_FALSE(image.isNull()) << name.toStdString();
+    const CleanedPage page = MakeColouringPage(image);
+    ASSERT_EQ(page.image.size(), QSize(1600, 1200));
+    ExpectChildsPage(page, image, name);
+  }
+}
+
+TEST(PhotoPage, DetailSetsHowManyAreas) {
+  const QImage photo(test::DataPath("photos/astronaut.jpg"));
+  int previous = 0;
+  for (int detail : {1, 3, 5}) {
+    CleanOptions options;
+    options.detail = detail;
+    const PageFigures figures = MeasurePage(PhotoPage(photo, options), photo);
+    EXPECT_GT(figures.areas, previous) << "detail " << detail << ": " << figures.describe().toStdString();
+    previous = figures.areas;
+  }
+}
+
+TEST(PhotoPage, TinyAndTransparentPicturesBecomeSmoothPages) {
+  // 64x48, enlarged 24 times: smooth lines, no stair-steps of its pixels.
+  const QImage tiny = DrawScene(Scene::CartoonFlat, QSize(64, 48));
+  const CleanedPage page = MakeColouringPage(tiny);
+  ASSERT_EQ(page.image.size(), QSize(1600, 1200));
+  EXPECT_EQ(CheckLines(page.image, CheckedPaintAreaSizes()), QStringList());
+  const PageFigures figures = MeasurePage(page, tiny);
+  EXPECT_FALSE(figures.blackMasses) << figures.describe().toStdString();
+  EXPECT_GE(figures.areas, 4) << figures.describe().toStdString();
+
+  // Transparency is paper: a logo on a transparent ground is the logo on white.
+  QImage logo(800, 600, QImage::Format_ARGB32);
+  logo.fill(Qt::transparent);
+  {
+    QPainter painter(&logo);
+    painter.drawImage(QRect(100, 50, 600, 500), DrawScene(Scene::Logo), QRect(170, 70, 460, 460));
+  }
+  QImage onWhite(logo.size(), QImage::Format_RGB32);
+  onWhite.fill(Qt::white);
+  QPainter(&onWhite).drawImage(0, 0, logo);
+  EXPECT_EQ(MakeColouringPage(logo).image, MakeColouringPage(onWhite).image);
+}
+
+}  // namespace pinxel
