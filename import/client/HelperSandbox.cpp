@@ -32,8 +32,9 @@ std::vector<std::string> Prefix(const QString& bwrap, const QString& helper) {
     else if (info.isDir())
       words.insert(words.end(), {"--ro-bind", top, top});
   }
-  // Fonts for text in SVG files; the library cache so the helper starts as fast as outside.
-  for (const char* shared : {"/etc/fonts", "/etc/ld.so.cache", "/var/cache/fontconfig"})
+  // Fonts for text in SVG files; the library cache so the helper starts as fast as outside;
+  // the links through which Debian picks a library's implementation (OpenCV's LAPACK and BLAS).
+  for (const char* shared : {"/etc/fonts", "/etc/ld.so.cache", "/var/cache/fontconfig", "/etc/alternatives"})
     words.insert(words.end(), {"--ro-bind-try", shared, shared});
   if (!helper.startsWith(QLatin1String("/usr/")))
     words.insert(words.end(), {"--ro-bind", Bytes(helper), Bytes(helper)});
