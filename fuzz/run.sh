@@ -1,13 +1,13 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang in a build folder of their own and runs each one,
 # one after the other, for SECONDS seconds (default 60):
-#   fuzz/run.sh [SECONDS] [TARGET...]      targets: fuzz_block_stream fuzz_load_picture
+#   fuzz/run.sh [SECONDS] [TARGET...]      targets: fuzz_block_stream fuzz_load_picture fuzz_import_checks
 # The build folder is build-fuzz beside the sources (PINXEL_FUZZ_BUILD overrides it); the
 # corpus grows in it, and crashes are written there as <target>-crash-*.
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-fuzz_block_stream fuzz_load_picture}
+targets=${*:-fuzz_block_stream fuzz_load_picture fuzz_import_checks}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PINXEL_FUZZ_BUILD:-$root/build-fuzz}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
@@ -22,8 +22,13 @@ export QT_QPA_PLATFORM=offscreen
 for target in $targets; do
   corpus="$build/fuzz/corpus-$target"
   mkdir -p "$corpus"
-  # Seeds: files whose headers claim too much, made as the tests make them ...
-  "$build/fuzz/fuzz_seeds" "$target" "$corpus"
+  if [ "$target" = fuzz_import_checks ]; then
+    # Seeds: the bundled drawings' SVG sources (the raster formats grow from the dictionary).
+    cp "$root"/art/pictures/*.svg "$corpus"/
+  else
+    # Seeds: files whose headers claim too much, made as the tests make them ...
+    "$build/fuzz/fuzz_seeds" "$target" "$corpus"
+  fi
   # ... the committed fixtures and any picture files already built.
   for seed in "$root"/tests/data/pictures/*.pinx "$root"/tests/data/pictures/*.pinxv; do
     [ -f "$seed" ] || continue

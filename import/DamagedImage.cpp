@@ -134,7 +134,8 @@ void CheckBmp(QByteArrayView b, const QString& name) {
   } else {
     return;  // a header Qt's reader judges itself
   }
-  if (compression != 0 && compression != 3 && compression != 6) return;  // run-length coded
+  if (compression != 0 && compression != 3 && compression != 6) return;     // run-length coded
+  if (std::abs(width) > (1 << 24) || std::abs(height) > (1 << 24)) return;  // refused by its size
   const qint64 stride = ((std::abs(width) * bits + 31) / 32) * 4;
   if (offset + stride * std::abs(height) > b.size()) Damaged(name);
 }
