@@ -18,14 +18,16 @@ namespace pinxel {
 
 namespace {
 const char* const kUsage =
-    "usage: pinx pack IN OUT.pinx [--kind K] [--edition E] [--size WxH] [--force]\n"
+    "usage: pinx pack IN OUT.pinx [--detail D] [--kind K] [--edition E] [--size WxH] [--force]\n"
     "       pinx pack IN OUT.pinx --raw [--threshold T] [--keep-colours] [--kind K] [--edition E] [--size WxH]\n"
     "                 [--force]\n"
     "  IN is a PNG, JPEG, BMP, GIF, WebP or SVG image. It is cleaned into a colouring page:\n"
     "  the ink is found against the paper (grey or shaded paper, anti-aliasing and JPEG noise\n"
     "  allowed), specks are dropped, small gaps in lines closed, thin lines thickened, the\n"
-    "  margins trimmed and the drawing fitted into 1600x1200, centred on white; a colour\n"
-    "  picture keeps its dark outlines. A picture without lines is an error, except for the\n"
+    "  margins trimmed and the drawing fitted into 1600x1200, centred on white. A photo or a\n"
+    "  colour picture becomes areas of like colour, outlined where the photo has its edges;\n"
+    "  --detail D from 1 (fewest areas) to 5 (most), default 3 (for children of 3 to 7). An\n"
+    "  almost uniform image or a picture without lines is an error, except for the\n"
     "  new-picture page (K 3), which may be blank. With --raw the image is only thresholded:\n"
     "  pixels darker than T (luminance 0..255, default 128) become the border black (0,0,0),\n"
     "  all others white, or keep their own colour with --keep-colours. An SVG is drawn at\n"
@@ -60,17 +62,19 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int RunPack(const QStringList& args) {
-  const CommandLine line =
-      ParseCommandLine(args, {"--kind", "--edition", "--threshold", "--size"}, {"--keep-colours", "--raw", "--force"});
+  const CommandLine line = ParseCommandLine(args, {"--kind", "--edition", "--threshold", "--size", "--detail"},
+                                            {"--keep-colours", "--raw", "--force"});
   if (!line.error.isEmpty()) return UsageError(kUsage, line.error);
   if (line.positional.size() != 2) return UsageError(kUsage);
   const auto kind = IntegerOption(line, "--kind", 0, 0, 0xffffffffLL);
   const auto edition = IntegerOption(line, "--edition", EditionNumber, 0, 0xffffffffLL);
   const auto threshold = IntegerOption(line, "--threshold", 128, 0, 256);
   if (!kind || !edition || !threshold) return UsageError(kUsage, "--kind, --edition or --threshold out of range");
+  if (!IntegerOption(line, "--detail", 3, 1, 5)) return UsageError(kUsage, "--detail must be 1 to 5");
   const bool raw = line.options.contains("--raw");
   if (!raw && (line.options.contains("--threshold") || line.options.contains("--keep-colours")))
     return UsageError(kUsage, "--threshold and --keep-colours go with --raw");
+  if (raw && line.options.contains("--detail")) return UsageError(kUsage, "--detail does not go with --raw");
   QSize size;
   if (line.options.contains("--size")) {
     size = ParseSize(line.options.value("--size"));
@@ -82,7 +86,7 @@ int RunPack(const QStringList& args) {
   if (const QString refusal = CheckPackTarget(output, force); !refusal.isEmpty()) return CommandError(refusal);
   // The image is read in the import helper, under its limits: a hostile file ends there.
   QStringList helperArguments{QStringLiteral("--pack")};
-  for (const char* option : {"--kind", "--edition", "--threshold", "--size"})
+  for (const char* option : {"--kind", "--edition", "--threshold", "--size", "--detail"})
     if (line.options.contains(option)) helperArguments << option << line.options.value(option);
   for (const char* option : {"--raw", "--keep-colours"})
     if (line.options.contains(option)) helperArguments << option;
