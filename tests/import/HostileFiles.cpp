@@ -22,6 +22,31 @@ QByteArray Gzip(const QByteArray& bytes) {
   return out;
 }
 
+QByteArray SvgzBomb(qint64 inflatedBytes) {
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  QByteArray out;
+  QByteArray piece(1 << 20, '\0');
+  const auto add = [&](const QByteArray& bytes, int flush) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+      stream.avail_out = uInt(piece.size());
+      deflate(&stream, flush);
+      out.append(piece.constData(), piece.size() - qsizetype(stream.avail_out));
+    } while (stream.avail_out == 0);
+  };
+  const QByteArray svg = SvgWith("");
+  add(svg.left(svg.size() - 6), Z_NO_FLUSH);
+  const QByteArray spaces(1 << 20, ' ');
+  for (qint64 done = 0; done < inflatedBytes; done += spaces.size())
+    add(spaces.left(qsizetype(std::min<qint64>(spaces.size(), inflatedBytes - done))), Z_NO_FLUSH);
+  add("</svg>", Z_FINISH);
+  deflateEnd(&stream);
+  return out;
+}
+
 QByteArray Encoded(const QImage& image, const char* format, int quality) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

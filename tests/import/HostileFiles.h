@@ -12,6 +12,9 @@ namespace pinxel {
 QByteArray Gzip(const QByteArray& bytes);
 // `image` as a file of `format` ("png", "jpg", ...).
 QByteArray Encoded(const QImage& image, const char* format, int quality = -1);
+// An .svgz that inflates to an SVG of a circle and `inflatedBytes` of spaces (made in
+// pieces: a bomb of a gigabyte needs no gigabyte of memory).
+QByteArray SvgzBomb(qint64 inflatedBytes);
 // An SVG of a circle with `extra` inside its root element.
 QByteArray SvgWith(const QByteArray& extra);
 // A linear gradient of `stops` stops filling the page.

@@ -56,7 +56,7 @@ TEST(HostileFiles, AreRefusedWithTheirProblemAndNothingIsWritten) {
     QString words;  // a word of the message
   };
   const Case cases[] = {
-      {"bomb.svgz", Gzip(SvgWith(QByteArray(21 * 1024 * 1024, ' '))), ImportProblem::TooLarge, "příliš velký"},
+      {"bomb.svgz", SvgzBomb(21 * 1024 * 1024), ImportProblem::TooLarge, "příliš velký"},
       {"broken.svgz", Cut(Gzip(SvgWith(QByteArray(100'000, ' '))), 0.5), ImportProblem::Damaged, "poškozený"},
       {"cut.svg", Cut(SvgGradient(10), 0.7), ImportProblem::Damaged, "poškozený"},
       {"stops.svgz", Gzip(SvgGradient(1'001)), ImportProblem::TooComplex, "složitý"},
