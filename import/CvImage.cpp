@@ -23,10 +23,19 @@ cv::Mat ResizedBgr(const QImage& image, cv::Size size) {
                         size_t(paper.bytesPerLine()));
   const bool shrinking = size.width < paper.width() && size.height < paper.height();
   cv::Mat resized;
-  if (size == wrapped.size())
+  const int whole = shrinking ? std::min(paper.width() / size.width, paper.height() / size.height) : 1;
+  if (size == wrapped.size()) {
     resized = wrapped;
-  else
+  } else if (whole >= 2) {
+    // Averaging blocks of whole pixels is many times faster than of fractions; the rest of
+    // the way, less than twice, is bilinear.
+    cv::Mat blocks;
+    cv::resize(wrapped(cv::Rect(0, 0, paper.width() / whole * whole, paper.height() / whole * whole)), blocks,
+               {paper.width() / whole, paper.height() / whole}, 0, 0, cv::INTER_AREA);
+    cv::resize(blocks, resized, size, 0, 0, blocks.size() == size ? cv::INTER_NEAREST : cv::INTER_LINEAR);
+  } else {
     cv::resize(wrapped, resized, size, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+  }
   cv::Mat bgr;
   cv::cvtColor(resized, bgr, cv::COLOR_BGRA2BGR);
   return bgr;

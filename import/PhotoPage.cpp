@@ -32,6 +32,26 @@ constexpr std::array<Detail, 5> kDetails{{
     {60, {4, 3, 45, 140}},
 }};
 
+// Edge strength of an 8-bit Lab image in delta E per pixel (L is stored as 0..255), CV_32F.
+cv::Mat EdgeStrength(const cv::Mat& lab) {
+  cv::Mat dx, dy;
+  cv::Sobel(lab, dx, CV_16S, 1, 0);
+  cv::Sobel(lab, dy, CV_16S, 0, 1);
+  cv::Mat edge(lab.size(), CV_32F);
+  constexpr float kL = 100.0f / 255, kSobel = 1.0f / 8;  // the 3x3 Sobel weighs a step 8 times
+  for (int y = 0; y < lab.rows; ++y) {
+    const auto* gx = dx.ptr<cv::Vec3s>(y);
+    const auto* gy = dy.ptr<cv::Vec3s>(y);
+    auto* out = edge.ptr<float>(y);
+    for (int x = 0; x < lab.cols; ++x) {
+      const float lx = gx[x][0] * kL, ly = gy[x][0] * kL;
+      out[x] = kSobel * std::sqrt(lx * lx + ly * ly + float(gx[x][1] * gx[x][1] + gy[x][1] * gy[x][1]) +
+                                  float(gx[x][2] * gx[x][2] + gy[x][2] * gy[x][2]));
+    }
+  }
+  return edge;
+}
+
 QImage PageFromLines(const cv::Mat& lines) {
   QImage image(lines.cols, lines.rows, QImage::Format_RGB32);
   for (int y = 0; y < lines.rows; ++y) {
@@ -65,15 +85,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   cv::bilateralFilter(smooth, lab, 7, 30, 4);
   cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
 
-  // Edge strength in delta E per pixel (L is stored as 0..255).
-  cv::Mat labFloat, dx, dy;
-  lab.convertTo(labFloat, CV_32FC3);
-  cv::multiply(labFloat, cv::Scalar(100.0 / 255, 1, 1), labFloat);
-  cv::Sobel(labFloat, dx, CV_32F, 1, 0, 3, 1.0 / 8);
-  cv::Sobel(labFloat, dy, CV_32F, 0, 1, 3, 1.0 / 8);
-  cv::Mat squares = dx.mul(dx) + dy.mul(dy), edge;
-  cv::transform(squares, edge, cv::Matx13f(1, 1, 1));
-  cv::sqrt(edge, edge);
+  const cv::Mat edge = EdgeStrength(lab);
 
   const double clickable = kClickable * workUnit * workUnit;
   const double inset = (kLineWidth / 2 + 6) * workUnit;
@@ -107,7 +119,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   cv::Mat large;
   cv::resize(boundary, large, fitted, 0, 0, cv::INTER_LINEAR);
   cv::Mat inner = large < 128, distance;
-  cv::distanceTransform(inner, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+  cv::distanceTransform(inner, distance, cv::DIST_L2, cv::DIST_MASK_5);
   const double reach = std::max(1.0, (kLineWidth * unit - shrink + 1) / 2);
   cv::Mat lines = distance <= reach;
   const double soften = std::max(0.7, 1.2 * unit);

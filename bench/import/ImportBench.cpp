@@ -1,7 +1,10 @@
 // Importing a 4000x3000 JPEG of a spoilt line drawing (a phone photo or a 300 dpi scan of
 // an A4 page): decoding, cleaning and fitting into the 1600x1200 page, each alone and
 // together, writing the picture file after it, and the whole import as the window runs it.
+// The same for a 12-megapixel JPEG photo (4000x3000), which becomes a page of areas.
+#include "import/MakePage.h"
 #include "import/PictureImport.h"
+#include "tests/import/ColourScenes.h"
 #include "tests/import/DegradedPage.h"
 
 #include <QFile>
@@ -17,6 +20,8 @@ struct Fixture {
   QString jpeg;
   QImage decoded;
   QImage page;
+  QString photoJpeg;
+  QImage photo;
   Fixture() {
     Spoiling spoiling;
     spoiling.blur = 1.2;
@@ -25,6 +30,9 @@ struct Fixture {
     SpoiltDrawing(QSize(4000, 3000), spoiling).save(jpeg, "JPG", 60);
     decoded = ReadPictureSource(jpeg);
     page = CleanLinePage(decoded).image;
+    photoJpeg = folder.filePath("fotka.jpg");
+    DrawScene(Scene::Photo, QSize(4000, 3000)).save(photoJpeg, "JPG", 90);
+    photo = ReadPictureSource(photoJpeg);
   }
 };
 
@@ -63,11 +71,33 @@ void BM_ImportWholeFile(benchmark::State& state) {
   }
 }
 
+void BM_PhotoDecode(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ReadPictureSource(Data().photoJpeg));
+}
+
+void BM_PhotoPage(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(MakeColouringPage(Data().photo));
+}
+
+// From the photo's JPEG to the picture file in the Data folder.
+void BM_PhotoWholeFile(benchmark::State& state) {
+  QTemporaryDir data;
+  for (auto _ : state) {
+    const QString written = ImportPictureFile(Data().photoJpeg, data.path());
+    state.PauseTiming();
+    QFile::remove(written);
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_ImportDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportClean)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportDecodeCleanFit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportWritePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ImportWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_PhotoDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_PhotoWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }  // namespace
 
 }  // namespace pinxel
