@@ -194,6 +194,9 @@ void TMainFrm::FormCreate() {
   // Read the MIDI port now. The clips, the synthesizer and the first song start once the
   // window has been painted, so that none of them holds up the first picture.
   m_midiPort = Settings().ReadInteger(QStringLiteral("MAIN"), QStringLiteral("MIDIPort"), 0);
+  // Stamped first, before anything else that waits for the first paint runs.
+  connect(PB1, &TPaintBox::firstPaintBegins, &m_handlers, [] { StartupStamp("paint area: first paint begins"); });
+  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [] { StartupStamp("paint area: first paint done"); });
   connect(PB1, &TPaintBox::firstPainted, &m_handlers, [this] {
     QTimer::singleShot(0, this, Reported(this, [this] {
                          if (!m_closed) StartSoundAndMusic();

@@ -1,7 +1,5 @@
 #include "app/PaintBox.h"
 
-#include "app/StartupTrace.h"
-
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -49,7 +47,7 @@ void TPaintBox::drawImage(QPainter& painter, const QImage& image, const QRect& a
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
-  if (!m_painted) StartupStamp("paint area: first paint begins");
+  if (!m_painted) emit firstPaintBegins();
   QPainter painter(this);
   const QRect area = event->rect();
   static const QImage none;
@@ -64,7 +62,6 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
   }
   if (!m_painted) {
     m_painted = true;
-    StartupStamp("paint area: first paint done");
     emit firstPainted();
   }
 }

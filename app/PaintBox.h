@@ -30,6 +30,8 @@ signals:
   void mousePressed(Qt::MouseButton button, QPoint position);
   void mouseMoved(QPoint position);
   void mouseReleased(Qt::MouseButton button, QPoint position);
+  // Around the first paint, for the start-up trace and what waits for the window to show.
+  void firstPaintBegins();
   void firstPainted();
 
 protected:
