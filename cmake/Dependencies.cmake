@@ -13,13 +13,17 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 
-# A subsystem library made of every source file in its folder. Folders add files freely
-# without touching the build; the library's public headers are included by folder name
-# ("pictures/PictureFiles.h").
+# A subsystem library made of every source file in its folder and in the sub-folders named
+# by ROOMS. Folders add files freely without touching the build; the library's public headers
+# are included by path from the top ("pictures/PictureFiles.h", "app/window/MainF.h").
 function(pinxel_add_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS;ROOMS" ${ARGN})
+  set(sources "")
+  foreach(dir IN ITEMS ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_ROOMS})
+    cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)

@@ -8,7 +8,8 @@ ones the code keeps.
 BUILD_DIR is a configured build folder; its target-map.txt (written by cmake/TargetMap.cmake)
 lists each target's files and direct links. A header belongs to the targets listing it, else
 to the targets compiling the .cpp of the same name beside it, else to those compiling its
-folder. Prints one line per include of a target not linked; exit status 1 if there is one."""
+folder. Inside a target made of rooms (sub-folders), a room includes only the rooms ROOMS
+lets it. Prints one line per include that breaks a boundary; exit status 1 if there is one."""
 
 import os
 import re
@@ -17,6 +18,31 @@ from collections import defaultdict
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+/[^"]+)"', re.M)
+
+# Which rooms a room's files may include, besides their own. The shell's shared files (app/)
+# include no room; the settings know no window; the start-up puts everything together.
+ROOMS = {
+    "app": set(),
+    "app/settings": {"app"},
+    "app/window": {"app", "app/settings"},
+    "app/startup": {"app", "app/settings", "app/window"},
+}
+# Headers a room still includes against the rules above, each until its own step removes it.
+ROOM_EXCEPTIONS = {
+    ("app/settings", "app/startup/SoundLoader.h"),
+    ("app/window", "app/startup/SoundLoader.h"),
+    ("app/window", "app/startup/StartupPreload.h"),
+    ("app/window", "app/startup/ArtWarmUp.h"),
+}
+
+
+def room_problem(path, header):
+    room, wanted = os.path.dirname(path), os.path.dirname(header)
+    if room not in ROOMS or wanted not in ROOMS or wanted == room or wanted in ROOMS[room]:
+        return None
+    if (room, header) in ROOM_EXCEPTIONS:
+        return None
+    return f'{path}: room {room} includes "{header}" of room {wanted}'
 
 
 def main():
@@ -51,6 +77,10 @@ def main():
             # benchmarks, not by a library: it draws no boundary.
             if header.startswith("tests/") and path.startswith(("tests/", "bench/")):
                 continue
+            problem = room_problem(path, header)
+            if problem:
+                print(problem)
+                problems += 1
             wanted = owner(header)
             for target in sorted(owners[path]):
                 # No owner: a folder this build does not compile (the fuzz targets, say).

@@ -2,11 +2,11 @@
 // coloured picture is saved, the next one loaded, rescaled and painted. The parts are timed
 // on their own as well, so the slowest step shows.
 #include "app/ErrorReport.h"
-#include "app/Folders.h"
-#include "app/MainF.h"
-#include "app/PaintBox.h"
-#include "app/SoundLoader.h"
+#include "app/settings/Folders.h"
+#include "app/startup/SoundLoader.h"
+#include "app/window/MainF.h"
 #include "colouring/Resample.h"
+#include "controls/PaintBox.h"
 #include "pictures/BlockStream.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"

@@ -1,7 +1,7 @@
 // The offer of the bundled pictures at start, before the library scan: the usual start (every
 // bundled name offered before, so only the record is read) and a user's first start (every
 // picture copied whole and synced).
-#include "app/BundledPictures.h"
+#include "app/startup/BundledPictures.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/PinxAbout.h"
 #include "app/Version.h"
+#include "app/window/PinxAbout.h"
 #include "controls/ImageButton.h"
 #include "tests/app/SettingsDialogProbe.h"
 

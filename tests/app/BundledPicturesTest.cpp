@@ -1,4 +1,4 @@
-#include "app/BundledPictures.h"
+#include "app/startup/BundledPictures.h"
 
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/Folders.h"
+#include "app/settings/Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>

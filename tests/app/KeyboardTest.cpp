@@ -1,4 +1,4 @@
-#include "app/Keyboard.h"
+#include "app/window/Keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Layout.h"
+#include "app/window/Layout.h"
 
 #include <QFont>
 #include <QFontMetrics>

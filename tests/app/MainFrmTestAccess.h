@@ -1,7 +1,7 @@
 #pragma once
 // The tests' narrow way in to the main window: the controls they click and look at, and the
 // session state they check. Only the "changed" mark may be set, to set up a case.
-#include "app/MainF.h"
+#include "app/window/MainF.h"
 
 class QLabel;
 class QMenu;

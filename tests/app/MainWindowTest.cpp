@@ -1,8 +1,8 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/ShadeScale.h"
-#include "app/Swatch.h"
 #include "controls/ImageButton.h"
+#include "controls/ShadeScale.h"
+#include "controls/Swatch.h"
 
 #include <QAction>
 #include <QLabel>

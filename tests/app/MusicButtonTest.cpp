@@ -1,6 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/SoundLoader.h"
+#include "app/startup/SoundLoader.h"
 #include "controls/ImageButton.h"
 #include "sound/BackgroundMusic.h"
 #include "sound/LinkedSoundSystem.h"

@@ -2,8 +2,8 @@
 // command line, imported on a worker thread, the last one shown.
 #include "tests/app/WindowFixture.h"
 
-#include "app/ImportRequests.h"
-#include "app/PictureImporter.h"
+#include "app/window/ImportRequests.h"
+#include "app/window/PictureImporter.h"
 #include "controls/ImageButton.h"
 #include "pictures/PictureLibrary.h"
 

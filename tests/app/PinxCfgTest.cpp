@@ -1,6 +1,6 @@
-#include "app/PinxCfg.h"
-#include "app/SettingsStore.h"
 #include "app/Version.h"
+#include "app/settings/PinxCfg.h"
+#include "app/settings/SettingsStore.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>

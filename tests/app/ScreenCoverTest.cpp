@@ -1,4 +1,4 @@
-#include "app/ScreenCover.h"
+#include "app/window/ScreenCover.h"
 
 #include <QString>
 #include <gtest/gtest.h>

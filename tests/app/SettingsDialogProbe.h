@@ -1,6 +1,6 @@
 #pragma once
 // For tests of commands that open the settings dialog modally.
-#include "app/PinxCfg.h"
+#include "app/settings/PinxCfg.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "app/Folders.h"
-#include "app/SettingsIni.h"
-#include "app/SettingsStore.h"
+#include "app/settings/Folders.h"
+#include "app/settings/SettingsIni.h"
+#include "app/settings/SettingsStore.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/SoundLoader.h"
+#include "app/startup/SoundLoader.h"
 
 #include "tests/support/TestSupport.h"
 

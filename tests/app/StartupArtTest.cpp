@@ -1,6 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/StartupArt.h"
+#include "app/startup/StartupArt.h"
 #include "controls/ImageButton.h"
 
 namespace pinxel {

@@ -1,9 +1,9 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/ShadeScale.h"
-#include "app/Swatch.h"
 #include "colouring/WhitePixel.h"
 #include "controls/ImageButton.h"
+#include "controls/ShadeScale.h"
+#include "controls/Swatch.h"
 #include "tests/app/SettingsDialogProbe.h"
 
 namespace pinxel {

@@ -1,6 +1,6 @@
 // The window tests run the sound subsystem linked into them, not the program's module
 // (which lies beside the program, not beside the tests).
-#include "app/SoundLoader.h"
+#include "app/startup/SoundLoader.h"
 #include "sound/LinkedSoundSystem.h"
 
 namespace pinxel {

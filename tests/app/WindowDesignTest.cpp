@@ -1,6 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/Layout.h"
+#include "app/window/Layout.h"
 #include "design/WindowDesign.h"
 
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 #pragma once
 // Drives the real main window offscreen over a private data folder with tiny pictures.
 #include "app/ErrorReport.h"
-#include "app/Folders.h"
-#include "app/MainF.h"
-#include "app/PaintBox.h"
-#include "app/SettingsStore.h"
+#include "app/settings/Folders.h"
+#include "app/settings/SettingsStore.h"
+#include "app/window/MainF.h"
+#include "controls/PaintBox.h"
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"

@@ -1,0 +1,363 @@
+#include "app/window/MainF.h"
+
+#include "app/ErrorReport.h"
+#include "app/ScopeExit.h"
+#include "app/StartupTrace.h"
+#include "app/settings/Folders.h"
+#include "app/settings/SettingsStore.h"
+#include "app/startup/ArtWarmUp.h"
+#include "app/startup/SoundLoader.h"
+#include "app/startup/StartupPreload.h"
+#include "app/window/Layout.h"
+#include "app/window/PictureImporter.h"
+#include "app/window/PictureScaling.h"
+#include "art/ui/Art.h"
+#include "colouring/SliderGeometry.h"
+#include "controls/ImageButton.h"
+#include "controls/PaintBox.h"
+#include "controls/ShadeScale.h"
+#include "controls/Swatch.h"
+#include "design/WindowDesign.h"
+#include "pictures/PictureLibrary.h"
+#include "sound/SoundSystem.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace pinxel {
+
+namespace {
+// The music buttons lie on their panel; everything else on the window.
+QWidget* ParentOf(const ControlDesign& control, QWidget* window, QWidget* panel) {
+  return control.parent == ControlParent::Panel1 ? panel : window;
+}
+
+void GiveArt(TImageButton& button, const ControlDesign& control) {
+  for (const char* s = control.art.states; *s; ++s) {
+    const ButtonPicture picture = ArtPicture(button.objectName(), QChar::fromLatin1(*s));
+    switch (*s) {
+      case 'N':
+        button.setPicture(picture);
+        button.setPictureNormal(picture);
+        break;
+      case 'H': button.setPictureHot(picture); break;
+      case 'D': button.setPictureDown(picture); break;
+    }
+  }
+  if (control.kind == ControlKind::Crayon) {
+    button.ColorTmp = control.crayon.ColorTmp;
+    button.ColorTmpStart = control.crayon.ColorTmpStart;
+  }
+}
+
+}  // namespace
+
+TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_random(random), m_preload(std::move(preload)) {
+  setWindowTitle(QStringLiteral("Pinxel"));
+  setAcceptDrops(true);  // image files dropped anywhere on the window become pictures
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  setFont(font);
+  // The design is laid out for this client size; the real size comes after creation.
+  resize(DesignClientSize);
+  StartupStamp("main window: object");
+  CreateControls();
+  StartupStamp("main window: controls made");
+  ConnectHandlers();
+  ConnectSounds();
+  qApp->installEventFilter(this);
+  FormCreate();
+  StartupStamp("main window: made");
+}
+
+TMainFrm::~TMainFrm() = default;
+
+// The control of a design row, typed (the row must be of that kind).
+template <typename Control>
+Control* TMainFrm::Make(const char* name) {
+  return static_cast<Control*>(m_controls[ControlIndex(name)]);
+}
+
+// Every control of the design, created bottom to top so that later ones lie above, each at
+// its design place with its art, cursor and sounds.
+void TMainFrm::CreateControls() {
+  QWidget* panel = nullptr;
+  for (std::size_t row = 0; row < ControlCount; ++row) {
+    const ControlDesign& control = WindowControls[row];
+    QWidget* parent = ParentOf(control, this, panel);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+      case ControlKind::Background:
+      case ControlKind::Crayon:
+      case ControlKind::Button: widget = new TImageButton(parent); break;
+      case ControlKind::Swatch: widget = new TSwatch(parent); break;
+      case ControlKind::ShadeScale: widget = new TShadeScale(parent); break;
+      case ControlKind::Label: {
+        auto* label = new QLabel(QLatin1String(control.name), parent);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPointSize(8);
+        label->setFont(arial);
+        widget = label;
+        break;
+      }
+      case ControlKind::PaintBox: widget = new TPaintBox(parent); break;
+      case ControlKind::Panel: widget = panel = new QWidget(parent); break;
+    }
+    // The background's artwork covers every pixel of the window: nothing needs clearing first.
+    if (control.kind == ControlKind::Background) widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    widget->setObjectName(QLatin1String(control.name));
+    widget->setGeometry(control.design);
+    if (control.art.file) GiveArt(*static_cast<TImageButton*>(widget), control);
+    if (control.handCursor) widget->setCursor(Qt::PointingHandCursor);
+    m_controls[row] = widget;
+  }
+  Image1 = Make<TImageButton>("Image1");
+  for (int i = 0; i < CrayonCount; ++i) Crayon[i] = static_cast<TImageButton*>(m_controls[FirstCrayonRow + i]);
+  ImgKonec = Make<TImageButton>("ImgKonec");
+  MainColor = Make<TSwatch>("MainColor");
+  SkalaGrad = Make<TShadeScale>("SkalaGrad");
+  Posuvka = Make<TImageButton>("Posuvka");
+  ILeft = Make<TImageButton>("ILeft");
+  IRight = Make<TImageButton>("IRight");
+  lFile = Make<QLabel>("lFile");
+  IClear = Make<TImageButton>("IClear");
+  IAll = Make<TImageButton>("IAll");
+  RandomBtn = Make<TImageButton>("RandomBtn");
+  RrnBtn = Make<TImageButton>("RrnBtn");
+  IZvuk = Make<TImageButton>("IZvuk");
+  IZvukNext = Make<TImageButton>("IZvukNext");
+  IInfo = Make<TImageButton>("IInfo");
+  Iwww = Make<TImageButton>("Iwww");
+  ITuzka = Make<TImageButton>("ITuzka");
+  ISave = Make<TImageButton>("ISave");
+  PB1 = Make<TPaintBox>("PB1");
+  PB1->setImage(m_workBitmap);
+  Panel1 = Make<QWidget>("Panel1");
+  lZvukYes = Make<TImageButton>("lZvukYes");
+  lZvukNo = Make<TImageButton>("lZvukNo");
+  Panel1->hide();
+
+  MSave = new QMenu(this);
+  MSave->addAction(QStringLiteral("Uložit obrázek jako JPG..."), &m_handlers,
+                   Reported(this, [this] { UloitobrzekjakoJPG1Click(); }));
+  MSave->addAction(QStringLiteral("Odeslat obrázek emailem..."), &m_handlers,
+                   Reported(this, [this] { Odeslatobrzekemailem1Click(); }));
+}
+
+QList<QWidget*> TMainFrm::ScaledControls() const {
+  QList<QWidget*> controls;
+  for (std::size_t row = 0; row < ControlCount; ++row)
+    if (WindowControls[row].sizing == Sizing::Scaled) controls << m_controls[row];
+  return controls;
+}
+
+// The window's creation, step by step. A failing step is reported and the window
+// still comes up; the steps that can fail on bad files are kept apart so that one missing
+// clip or one unreadable picture costs only what depends on it.
+void TMainFrm::FormCreate() {
+  // Find the Data folder of the pictures, creating it when it is missing.
+  DataFolder = ProgramDataFolder(QStringLiteral("Data"));
+  // Start with no tool on, nothing changed and an empty load buffer.
+  Colour = ColourState{};
+  PictureModified = false;
+  LoadStream.clear();
+  // Choose red, shown in the swatch and at the top of the shade scale.
+  SetCurrentColour(Colour, 255);
+  Colour.ScaleTop = 255;
+  ShowColourState();
+  // The slider is not being dragged; the picture list is empty until the library is read
+  // (the clips are loaded with the music once the window has been painted, below).
+  SliderDragging = false;
+  PictureList.clear();
+  // Put the slider at the top of the scale.
+  PutSliderOnRow(0);
+  // No pencil stroke under way and no picture yet.
+  PencilDrawing = false;
+  SourceBitmap = QImage();
+  WorkBitmap = QImage();
+  // Read the MIDI port now. The clips, the synthesizer and the first song start once the
+  // window has been painted, so that none of them holds up the first picture.
+  m_midiPort = Settings().ReadInteger(QStringLiteral("MAIN"), QStringLiteral("MIDIPort"), 0);
+  // Stamped first, before anything else that waits for the first paint runs.
+  connect(PB1, &TPaintBox::firstPaintBegins, &m_handlers, [] { StartupStamp("paint area: first paint begins"); });
+  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [] { StartupStamp("paint area: first paint done"); });
+  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [this] {
+    QTimer::singleShot(0, this, Reported(this, [this] {
+                         if (!m_closed) StartSoundAndMusic();
+                       }));
+  });
+  connect(PB1, &TPaintBox::firstPainted, this, &TMainFrm::firstPainted);
+  // The window-sized render of the background drew the first frames; once the window has
+  // settled (a window manager may show it twice), repaints draw the parts they need. The
+  // start's helper threads are gone by then: what they freed is handed back to the system.
+  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [this] {
+    QTimer::singleShot(BackgroundRenderKeptMs, this, [this] {
+      Image1->PictureNormal().releaseRenders();
+      malloc_trim(0);
+    });
+  });
+  // The window covers the screen even where no window manager maximises it. Laid out for
+  // that size now, the artwork can be rendered on other threads while the first picture
+  // loads, and the picture is scaled only once.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  Layout();
+  QList<QWidget*> shown{Image1};
+  shown << ScaledControls();
+  StartupStamp("main window: laid out");
+  ArtWarmUp warmUp(shown);
+  // With the first picture loading on the preload's thread, this thread renders art too.
+  if (m_preload) warmUp.wait();
+  StartupStamp("main window: art rendered");
+  // No event may be handled (no message box) until the artwork is ready: collect errors.
+  QStringList creationErrors;
+  // Read the picture library; unreadable entries are reported together, the rest is usable.
+  try {
+    std::optional<PictureLibrary> preloaded = m_preload ? m_preload->TakeLibrary(DataFolder) : std::nullopt;
+    const PictureLibrary library = preloaded ? std::move(*preloaded) : ScanPictureLibrary(DataFolder);
+    PictureList = library.pictures;
+    if (!library.errors.isEmpty()) creationErrors << library.errors.join(QLatin1Char('\n'));
+  } catch (const std::exception& error) {
+    creationErrors << QString::fromUtf8(error.what());
+  }
+  // Show the first picture (or lay out the empty page when there is none).
+  try {
+    if (!PictureList.isEmpty())
+      GoToPicture(0);
+    else
+      FormResize();
+  } catch (const std::exception& error) {
+    creationErrors << QString::fromUtf8(error.what());
+  }
+  StartupStamp("main window: first picture shown");
+  warmUp.wait();
+  m_preload.reset();
+  for (const QString& error : creationErrors) ReportError(this, error);
+  // Hide print and save when the settings say so, before the window is first shown.
+  try {
+    ApplyNoPrintSwitch();
+  } catch (const std::exception& error) {
+    ReportError(this, QString::fromUtf8(error.what()));
+  }
+}
+
+void TMainFrm::StartSoundAndMusic() {
+  if (m_soundStarted) return;
+  m_soundStarted = true;
+  SoundSystem& sound = Sound();
+  StartupStamp("sound module loaded");
+  m_sounds = sound.CreateClipSounds();
+  // A clip that cannot be read is reported once, together with the others; the rest sound.
+  QStringList soundErrors;
+  if (!SoundLoadError().isEmpty()) soundErrors << SoundLoadError();
+  soundErrors << m_sounds->LoadColourSounds(ProgramFolder());
+  soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
+  m_music = sound.CreateMusic(ProgramFolder(), m_random, this);
+  m_music->SetOutputPort(m_midiPort);
+  m_music->SetFailureReport([this](const QString& text) { MusicFailed(text); });
+  m_music->StartFirstSong();
+  StartupStamp("clips loaded, music started");
+  if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
+}
+
+ClipSounds& TMainFrm::Sounds() {
+  StartSoundAndMusic();
+  return *m_sounds;
+}
+
+MusicControl& TMainFrm::Music() {
+  StartSoundAndMusic();
+  return *m_music;
+}
+
+void TMainFrm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Image1->setGeometry(LaidOutRect(WindowControls[ControlIndex("Image1")], size()));
+  // Only a real change of size re-lays out: a rescale rebuilds WorkBitmap from the file's
+  // picture, so a repeated event at the same size must not throw the colouring away.
+  if (size() != m_laidOutSize) FormResize();
+}
+
+void TMainFrm::FormResize() {
+  m_laidOutSize = size();
+  Layout();
+  RescalePicture();
+}
+
+void TMainFrm::Layout() {
+  for (std::size_t row = 0; row < ControlCount; ++row)
+    if (WindowControls[row].sizing != Sizing::Fixed)
+      m_controls[row]->setGeometry(LaidOutRect(WindowControls[row], size()));
+  FitLabelFont(*lFile);
+}
+
+void TMainFrm::RescalePicture() {
+  if (SourceBitmap.isNull()) return;
+  if (PB1->width() < 1 || PB1->height() < 1) {
+    WorkBitmap = QImage();
+    return;
+  }
+  // The picture shown at start may have been scaled ahead to exactly this size.
+  QImage scaled = std::exchange(m_prescaled, QImage());
+  if (scaled.size() != PB1->size()) {
+    WaitCursor wait;
+    scaled = ScalePicture(SourceBitmap, PB1->size());
+  }
+  WorkBitmap = scaled;
+  PB1->update();
+}
+
+void TMainFrm::ImgKonecClick() { close(); }
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TMainFrm::FormClose() {
+  if (m_closed) return;
+  m_closed = true;
+  // A colouring that cannot be saved is reported once; the window closes all the same.
+  try {
+    SaveColouringState();
+  } catch (const std::exception& error) {
+    ReportError(this, QString::fromUtf8(error.what()));
+  }
+  if (m_music) m_music->Shutdown();
+}
+
+// Key preview: the window sees each key press at its first receiver in this window, before
+// any control could take it. Handled keys are not consumed.
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    QWidget* first = focusWidget() ? focusWidget() : this;
+    if (widget == first && widget->window() == this && isEnabled()) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // A command that fails is reported here, before the key goes on to its receiver.
+      try {
+        FormKeyDown(key->key(), key->modifiers());
+      } catch (...) {
+        ReportCurrentException(this);
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pinxel

@@ -1,0 +1,207 @@
+#pragma once
+#include "app/startup/StartupPreload.h"
+#include "app/window/Layout.h"
+#include "colouring/ColourChoice.h"
+#include "controls/SoundType.h"
+#include "design/WindowDesign.h"
+#include "pictures/PictureHeader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <random>
+class QDialog;
+class QFileDialog;
+class QLabel;
+class QMenu;
+
+namespace pinxel {
+
+class ClipSounds;
+class MusicControl;
+class PictureImporter;
+
+class TImageButton;
+class TPaintBox;
+class TShadeScale;
+class TSwatch;
+
+// The main window: the paint area framed by the crayons, the shade scale and the command
+// buttons. It holds the state of the colouring session; the work itself is done by the
+// subsystem libraries, the handlers here only translate events and delegate.
+class TMainFrm : public QWidget {
+  Q_OBJECT
+
+public:
+  // `preload` (optional): the first picture, loaded ahead on another thread.
+  explicit TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload = {}, QWidget* parent = nullptr);
+  ~TMainFrm() override;  // defaulted where the clip sounds' type is known
+
+  // The about window that the information button shows (owned by the program entry).
+  void setAboutWindow(QDialog* about) { m_about = about; }
+
+  // The clips and the music, started after the first paint (or by the first command that
+  // sounds): opening the audio output must not hold up the first picture.
+  ClipSounds& Sounds();
+  MusicControl& Music();
+  void StartSoundAndMusic();
+
+  // --- layout and display ---
+  void FormResize();
+  void Layout();
+  void RescalePicture();
+
+  // --- navigation and colouring persistence ---
+  void GoToPicture(int index);
+  void ShowPicture(const QString& pictureFileName, bool animate);
+  void IRightClick();
+  void ILeftClick();
+  void SaveColouringState();
+  void IClearClick();
+
+  // --- tools ---
+  void PB1MouseDown(Qt::MouseButton button, QPoint point);
+  void PB1MouseMove(QPoint point);
+  void PB1MouseUp(Qt::MouseButton button);
+  void FillArea(QPoint point, ColourRef colour);
+  void ITuzkaClick();
+  void Image2Click(TImageButton* sender);
+  void SkalaGradMouseDown(QPoint point);
+  void PosuvkaMouseDown(QPoint point);
+  void PosuvkaMouseMove(QPoint point);
+  void PosuvkaMouseUp();
+  void IAllClick();
+  void RandomBtnClick();
+  void ShowColourState();
+  void PutSliderOnRow(int row);
+
+  // --- keyboard ---
+  void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void KeyboardFill();
+  void OpenSettings();
+
+  // --- sound and music ---
+  void IZvukClick();
+  void IZvukNextClick();
+  // The music stopped by itself: the music button shows "off" and the failure is reported.
+  void MusicFailed(const QString& text);
+
+  // --- shell and output ---
+  void IInfoClick();
+  void ImgKonecClick();
+  void ApplyNoPrintSwitch();
+  void RrnBtnClick();
+  void ISaveClick();
+  void UloitobrzekjakoJPG1Click();
+  void Odeslatobrzekemailem1Click();
+
+  // Shutdown: saves the colouring and stops the music; runs once.
+  void FormClose();
+
+  // --- the family's own pictures ---
+  // Makes pictures in the Data folder of image files on a worker thread; the last one made
+  // is then shown, each file that fails is reported.
+  void ImportPictureFiles(const QStringList& files);
+
+signals:
+  // The paint area has been drawn for the first time.
+  void firstPainted();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  // How long the window-sized render of the background is kept after the first paint.
+  static constexpr int BackgroundRenderKeptMs = 3000;
+
+  // The tests' one way in to the window's state.
+  friend struct TMainFrmTestAccess;
+
+  // --- controls, bottom to top (as the window's design lists them) ---
+  std::array<QWidget*, ControlCount> m_controls{};  // by design row
+  TImageButton* Image1 = nullptr;                   // background artwork
+  std::array<TImageButton*, 16> Crayon{};           // Image2 .. Image17
+  TImageButton* ImgKonec = nullptr;
+  TSwatch* MainColor = nullptr;
+  TShadeScale* SkalaGrad = nullptr;
+  TImageButton* Posuvka = nullptr;
+  TImageButton* ILeft = nullptr;
+  TImageButton* IRight = nullptr;
+  QLabel* lFile = nullptr;
+  TImageButton* IClear = nullptr;
+  TImageButton* IAll = nullptr;
+  TImageButton* RandomBtn = nullptr;
+  TImageButton* RrnBtn = nullptr;
+  TImageButton* IZvuk = nullptr;
+  TImageButton* IZvukNext = nullptr;
+  TImageButton* IInfo = nullptr;
+  TImageButton* Iwww = nullptr;
+  TImageButton* ITuzka = nullptr;
+  TImageButton* ISave = nullptr;
+  TPaintBox* PB1 = nullptr;
+  QWidget* Panel1 = nullptr;
+  TImageButton* lZvukYes = nullptr;
+  TImageButton* lZvukNo = nullptr;
+  QMenu* MSave = nullptr;
+
+  // --- state ---
+  QString DataFolder;
+  QStringList PictureList;
+  int PictureIndex = 0;
+  bool PictureModified = false;
+  QImage SourceBitmap;  // Format_RGB32, null while absent
+  // Always PB1's size after a rescale; null while absent. The paint area draws this very
+  // image: the window edits it in place and tells the paint area which part changed.
+  const std::shared_ptr<QImage> m_workBitmap = std::make_shared<QImage>();
+  QImage& WorkBitmap = *m_workBitmap;
+  PictureHeader PictureHeader_;
+  QByteArray LoadStream;
+  ColourState Colour;  // CurrentColour, the random modes, PencilMode
+  bool PencilDrawing = false;
+  QPoint PencilLast;
+  bool SliderDragging = false;
+  int SliderGrabOffset = 0;
+
+  void CreateControls();
+  void ConnectHandlers();
+  void ConnectSounds();
+  void FormCreate();
+  QList<QWidget*> ScaledControls() const;
+  template <typename Control>
+  Control* Make(const char* name);
+  void RequireShownPicture() const;
+  void LoadShownPicture(const QString& pictureFileName);
+  void ShowMusicButton(bool on);
+  void ShowImportedPictures(const QStringList& pictures, const QStringList& errors);
+  void ShowImportedPicture(const QString& picture);
+
+  std::mt19937& m_random;
+  std::unique_ptr<ClipSounds> m_sounds;
+  std::unique_ptr<StartupPreload> m_preload;  // only while the window is made
+  QImage m_prescaled;                         // the preloaded picture already at the paint area's size
+  MusicControl* m_music = nullptr;            // a child QObject
+  QDialog* m_about = nullptr;
+  QFileDialog* SavePictureDialog1 = nullptr;
+  QString m_lastSaveName;
+  QSize m_laidOutSize;
+  bool m_closed = false;
+  quint64 m_showGeneration = 0;
+  bool m_soundStarted = false;
+  int m_midiPort = 0;
+  // Made at the first import; taken down before the state its results would reach.
+  std::unique_ptr<PictureImporter> m_importer;
+  // The receiver of every connection from the controls to the handlers. Declared last, it
+  // goes first: while the controls are being taken down, none of them can reach a handler
+  // whose sounds or bitmaps are already gone.
+  QObject m_handlers;
+};
+
+}  // namespace pinxel

@@ -1,0 +1,129 @@
+// Paging through the pictures and keeping each picture's colouring.
+#include "app/window/MainF.h"
+
+#include "app/ScopeExit.h"
+#include "app/startup/StartupPreload.h"
+#include "controls/PaintBox.h"
+#include "pictures/PictureFiles.h"
+#include "sound/SoundSystem.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace pinxel {
+
+namespace {
+constexpr int WipeStripWidth = 10;
+constexpr auto WipePause = std::chrono::milliseconds(2);
+}  // namespace
+
+void TMainFrm::GoToPicture(int index) {
+  // A colouring that cannot be saved keeps the child on this picture.
+  SaveColouringState();
+  PictureIndex = index;
+  ShowPicture(PictureList[index], false);
+}
+
+void TMainFrm::IRightClick() {
+  if (PictureList.isEmpty()) return;
+  GoToPicture(PictureIndex < PictureList.size() - 1 ? PictureIndex + 1 : 0);
+}
+
+void TMainFrm::ILeftClick() {
+  if (PictureList.isEmpty()) return;
+  GoToPicture(PictureIndex > 0 ? PictureIndex - 1 : int(PictureList.size()) - 1);
+}
+
+// Fills SourceBitmap, PictureHeader_ and LoadStream from the picture file or its colouring,
+// or from the copy loaded ahead at start-up.
+void TMainFrm::LoadShownPicture(const QString& pictureFileName) {
+  m_prescaled = QImage();
+  // The stream's bytes end up decoded in SourceBitmap: kept until the next load, they would
+  // be a second picture-sized copy for nothing. The next load reserves it anew in one go.
+  ScopeExit releaseStream([this] { LoadStream = QByteArray(); });
+  std::optional<StartupPreload::Picture> preloaded = m_preload ? m_preload->TakePicture(pictureFileName) : std::nullopt;
+  if (!preloaded) {
+    LoadPicture(SourceBitmap, pictureFileName, true, PictureHeader_, LoadStream);
+    return;
+  }
+  PictureHeader_ = preloaded->header;
+  LoadStream = std::move(preloaded->loadStream);
+  if (preloaded->error) std::rethrow_exception(preloaded->error);
+  SourceBitmap = std::move(preloaded->bitmap);
+  m_prescaled = std::move(preloaded->scaled);
+}
+
+void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
+  const quint64 generation = ++m_showGeneration;
+  // Until the wipe has passed, the screen keeps what it showed before.
+  if (animate) PB1->beginWipe(WorkBitmap);
+  ScopeExit endWipe([this] { PB1->endWipe(); });
+
+  SourceBitmap = QImage();
+  WorkBitmap = QImage();
+  // The flag tells whether the bitmap shown differs from its file. That bitmap is gone now
+  // (saved by the move that brought us here, or dropped by the clear command), so a failed
+  // load below leaves nothing to save, and the next picture starts unchanged.
+  PictureModified = false;
+  try {
+    LoadShownPicture(pictureFileName);
+  } catch (...) {
+    // The paint area shows the empty page; the arrows still lead on.
+    SourceBitmap = QImage();
+    PB1->endWipe();
+    PB1->update();
+    throw;
+  }
+  FormResize();
+
+  if (animate) {
+    Sounds().StartErase();
+    QCoreApplication::processEvents();
+    // A click handled just now may have shown another picture: that one stands.
+    if (generation != m_showGeneration) return;
+    WaitCursor wait;
+    const int width = PB1->width();
+    const int height = PB1->height();
+    int column = 0;
+    for (; column + WipeStripWidth <= width; column += WipeStripWidth) {
+      PB1->revealTo(column + WipeStripWidth);
+      PB1->repaint(column, 0, WipeStripWidth, height);
+      std::this_thread::sleep_for(WipePause);
+    }
+    if (column < width) {
+      PB1->revealTo(width);
+      PB1->repaint(column, 0, width - column, height);
+    }
+  } else {
+    PB1->update();
+  }
+
+  lFile->setText(PictureHeader_.PictureKind == 3 ? QStringLiteral("nový obrázek")
+                                                 : QFileInfo(pictureFileName).completeBaseName());
+}
+
+void TMainFrm::SaveColouringState() {
+  if (!PictureModified || PictureList.isEmpty() || WorkBitmap.isNull()) return;
+  // The file is replaced only once the new one is complete, so a failed save never costs
+  // the colouring already on disk; the flag stays set and the next save tries again.
+  WriteColouringStateFile(ColouringStateFileName(PictureList[PictureIndex]), WorkBitmap, m_random);
+  PictureModified = false;
+}
+
+void TMainFrm::IClearClick() {
+  if (PictureList.isEmpty()) return;
+  const QString colouring = ColouringStateFileName(PictureList[PictureIndex]);
+  if (QFile::exists(colouring)) QFile::remove(colouring);
+  // Showing the picture clears the flag before it loads: a colouring begun while the wipe
+  // waits for pending events belongs to the picture now shown and must be kept.
+  ShowPicture(PictureList[PictureIndex], true);
+}
+
+}  // namespace pinxel

@@ -1,0 +1,69 @@
+// Printing, saving, mailing, the settings switch and the about window.
+#include "app/window/MainF.h"
+
+#include "app/Version.h"
+#include "app/settings/SettingsStore.h"
+#include "controls/ImageButton.h"
+#include "controls/PaintBox.h"
+#include "output/JpegWriter.h"
+#include "output/Mail.h"
+#include "output/PrintPage.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace pinxel {
+
+void TMainFrm::RequireShownPicture() const {
+  if (WorkBitmap.isNull()) throw std::runtime_error("Není zobrazen žádný obrázek.");
+}
+
+void TMainFrm::ApplyNoPrintSwitch() {
+  RrnBtn->setVisible(!Settings().ReadBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), false));
+  ISave->setVisible(!Settings().ReadBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), false));
+}
+
+void TMainFrm::IInfoClick() {
+  if (m_about) m_about->exec();
+}
+
+void TMainFrm::RrnBtnClick() {
+  RequireShownPicture();
+  // The paint area exactly as the child sees it.
+  QImage captured = PB1->grab().toImage();
+  if (captured.size() != PB1->size()) captured = WorkBitmap.copy();
+  PrintPicture(this, captured, screen()->logicalDotsPerInchX());
+}
+
+void TMainFrm::ISaveClick() { UloitobrzekjakoJPG1Click(); }
+
+void TMainFrm::UloitobrzekjakoJPG1Click() {
+  RequireShownPicture();
+  if (!SavePictureDialog1) {
+    // Kept for the window's life, so it opens with the name chosen last time.
+    SavePictureDialog1 = new QFileDialog(this, QStringLiteral("Uložit obrázek jako JPG"));
+    SavePictureDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SavePictureDialog1->setFileMode(QFileDialog::AnyFile);
+    SavePictureDialog1->setNameFilter(QStringLiteral("Obrázek JPG (*.jpg)"));
+    SavePictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SavePictureDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+    SavePictureDialog1->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+  }
+  if (!m_lastSaveName.isEmpty()) SavePictureDialog1->selectFile(m_lastSaveName);
+  if (SavePictureDialog1->exec() != QDialog::Accepted) return;
+  const QString name = SavePictureDialog1->selectedFiles().value(0);
+  if (name.isEmpty()) return;
+  m_lastSaveName = name;
+  WriteJpeg(WorkBitmap, name);
+}
+
+void TMainFrm::Odeslatobrzekemailem1Click() {
+  RequireShownPicture();
+  SendPictureByMail(WorkBitmap, QStringLiteral(PINXEL_WEB_ADDRESS), m_random);
+}
+
+}  // namespace pinxel

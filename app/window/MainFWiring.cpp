@@ -1,0 +1,76 @@
+// Which handler each control's events reach.
+#include "app/window/MainF.h"
+
+#include "app/ErrorReport.h"
+#include "controls/ImageButton.h"
+#include "controls/PaintBox.h"
+#include "controls/ShadeScale.h"
+#include "design/WindowDesign.h"
+#include "sound/SoundSystem.h"
+
+#include <QMenu>
+
+#include <utility>
+
+namespace pinxel {
+
+void TMainFrm::ConnectHandlers() {
+  // Every handler is connected through Reported(): what it throws is shown to the user
+  // and stops at the connection.
+  const auto on = [this](auto* sender, auto signal, auto handler) {
+    connect(sender, signal, &m_handlers, Reported(this, std::move(handler)));
+  };
+  on(PB1, &TPaintBox::mousePressed, [this](Qt::MouseButton b, QPoint p) { PB1MouseDown(b, p); });
+  on(PB1, &TPaintBox::mouseMoved, [this](QPoint p) { PB1MouseMove(p); });
+  on(PB1, &TPaintBox::mouseReleased, [this](Qt::MouseButton b, QPoint) { PB1MouseUp(b); });
+
+  for (TImageButton* crayon : Crayon) on(crayon, &TImageButton::clicked, [this, crayon] { Image2Click(crayon); });
+  on(SkalaGrad, &TShadeScale::mousePressed, [this](Qt::MouseButton, QPoint p) { SkalaGradMouseDown(p); });
+  on(Posuvka, &TImageButton::mousePressed, [this](Qt::MouseButton, QPoint p) { PosuvkaMouseDown(p); });
+  on(Posuvka, &TImageButton::mouseMoved, [this](QPoint p) { PosuvkaMouseMove(p); });
+  on(Posuvka, &TImageButton::mouseReleased, [this](Qt::MouseButton, QPoint) { PosuvkaMouseUp(); });
+
+  on(ImgKonec, &TImageButton::clicked, [this] { ImgKonecClick(); });
+  on(ILeft, &TImageButton::clicked, [this] { ILeftClick(); });
+  on(IRight, &TImageButton::clicked, [this] { IRightClick(); });
+  on(IClear, &TImageButton::clicked, [this] { IClearClick(); });
+  on(IAll, &TImageButton::clicked, [this] { IAllClick(); });
+  on(RandomBtn, &TImageButton::clicked, [this] { RandomBtnClick(); });
+  on(RrnBtn, &TImageButton::clicked, [this] { RrnBtnClick(); });
+  on(IZvuk, &TImageButton::clicked, [this] { IZvukClick(); });
+  on(IZvukNext, &TImageButton::clicked, [this] { IZvukNextClick(); });
+  on(IInfo, &TImageButton::clicked, [this] { IInfoClick(); });
+  on(ITuzka, &TImageButton::clicked, [this] { ITuzkaClick(); });
+  on(ISave, &TImageButton::clicked, [this] { ISaveClick(); });
+  // The parents' commands: a right click on the save button offers saving and mailing.
+  on(ISave, &TImageButton::mouseReleased, [this](Qt::MouseButton button, QPoint p) {
+    if (button == Qt::RightButton && ISave->rect().contains(p)) MSave->popup(ISave->mapToGlobal(p));
+  });
+}
+
+namespace {
+SoundHandler HandlerOf(SoundBinding binding) {
+  switch (binding) {
+    case SoundBinding::ILeft: return SoundHandler::ILeftPlaySound;
+    case SoundBinding::ImgKonec: return SoundHandler::ImgKonecPlaySound;
+    case SoundBinding::IClear: return SoundHandler::IClearPlaySound;
+    case SoundBinding::Image2:
+    case SoundBinding::None: break;
+  }
+  return SoundHandler::Image2PlaySound;
+}
+}  // namespace
+
+// Each button's hover and press sounds go to the clip handler its design names.
+void TMainFrm::ConnectSounds() {
+  for (std::size_t row = 0; row < ControlCount; ++row) {
+    const ControlDesign& control = WindowControls[row];
+    if (control.sound == SoundBinding::None) continue;
+    const SoundHandler handler = HandlerOf(control.sound);
+    // Starting the sound can fail like any handler: reported at the connection.
+    connect(static_cast<TImageButton*>(m_controls[row]), &TImageButton::playSound, &m_handlers,
+            Reported(this, [this, handler](TImageButton*, tSoundType type) { Sounds().Play(handler, type); }));
+  }
+}
+
+}  // namespace pinxel

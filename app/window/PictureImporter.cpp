@@ -1,0 +1,80 @@
+#include "app/window/PictureImporter.h"
+
+#include "app/ScopeExit.h"
+#include "import/PictureImport.h"
+
+#include <QMetaObject>
+
+#include <exception>
+#include <utility>
+
+namespace pinxel {
+
+PictureImporter::PictureImporter(QString folder, Finished finished, ImportFile importFile, QObject* parent)
+    : QObject(parent),
+      m_folder(std::move(folder)),
+      m_finished(std::move(finished)),
+      m_importFile(importFile ? std::move(importFile) : [](const QString& file, const QString& into) {
+        return ImportPictureFile(file, into);
+      }) {
+  setObjectName(QStringLiteral("PictureImporter"));
+}
+
+PictureImporter::~PictureImporter() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+    m_queue.clear();
+  }
+  m_wake.notify_all();
+  if (m_worker.joinable()) m_worker.join();
+  // An outcome posted meanwhile is removed with this object's pending events.
+}
+
+void PictureImporter::Import(const QStringList& files) {
+  if (files.isEmpty()) return;
+  if (m_pendingBatches++ == 0) m_wait = std::make_unique<WaitCursor>();
+  {
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(files);
+  }
+  m_wake.notify_one();
+  if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+}
+
+void PictureImporter::Work() {
+  for (;;) {
+    QStringList batch;
+    {
+      std::unique_lock lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+      if (m_stopping) return;
+      batch = std::move(m_queue.front());
+      m_queue.pop_front();
+    }
+    Outcome outcome;
+    for (const QString& file : batch) {
+      {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) return;
+      }
+      try {
+        outcome.pictures << m_importFile(file, m_folder);
+      } catch (const std::exception& error) {
+        outcome.errors << QString::fromUtf8(error.what());
+      } catch (...) {
+        outcome.errors << QStringLiteral("Obrázek nejde přidat.");
+      }
+    }
+    QMetaObject::invokeMethod(
+        this, [this, outcome = std::move(outcome)] { Deliver(outcome); }, Qt::QueuedConnection);
+  }
+}
+
+void PictureImporter::Deliver(const Outcome& outcome) {
+  // The cursor comes back before the window shows the picture or an error box.
+  if (--m_pendingBatches == 0) m_wait.reset();
+  if (m_finished) m_finished(outcome);
+}
+
+}  // namespace pinxel
