@@ -83,7 +83,7 @@ Embedded EmbeddedRaster(QStringView href) {
 
 struct Node {
   std::vector<int> children;
-  QString useTarget;  // the id a <use> draws
+  QString reference;  // the id a <use> draws, or a gradient or pattern takes its stops from
   int stops = 0;
 };
 
@@ -130,6 +130,8 @@ public:
               break;
             }
             keptHref = href.toString();
+          } else if (href.startsWith(u'#')) {
+            keptHref = href.toString();  // a gradient's stops from another, a text's path
           }
           const int index = int(m_nodes.size());
           m_nodes.push_back({});
@@ -140,7 +142,7 @@ public:
           } else {
             m_roots.push_back(index);
           }
-          if (element == QLatin1String("use")) m_nodes.back().useTarget = keptHref.mid(1);
+          if (keptHref.startsWith(u'#')) m_nodes.back().reference = keptHref.mid(1);
           open.push_back(index);
 
           writer.writeStartElement(reader.qualifiedName().toString());
@@ -196,8 +198,8 @@ private:
                QStringLiteral("Obrázek %1 je příliš složitý, nešel by nakreslit.").arg(Quoted(m_name)));
   }
 
-  // The elements drawn for node `index` with every <use> expanded (saturating past the
-  // limit); `depth` counts nesting and <use> hops, so a chain of references is bounded too.
+  // The elements drawn for node `index` with every reference expanded (saturating past the
+  // limit); `depth` counts nesting and reference hops, so a chain of them is bounded too.
   qint64 DrawnElements(int index, int depth) {
     if (depth > m_limits.maxDepth) TooComplex();
     qint64& cost = m_cost[size_t(index)];
@@ -208,8 +210,8 @@ private:
     const Node& node = m_nodes[size_t(index)];
     for (const int child : node.children)
       total = std::min(total + DrawnElements(child, depth + 1), m_limits.maxDrawnElements + 1);
-    if (!node.useTarget.isEmpty()) {
-      const auto target = m_ids.constFind(node.useTarget);
+    if (!node.reference.isEmpty()) {
+      const auto target = m_ids.constFind(node.reference);
       if (target != m_ids.constEnd())
         total = std::min(total + DrawnElements(*target, depth + 1), m_limits.maxDrawnElements + 1);
     }

@@ -20,9 +20,10 @@ struct SvgLimits {
 // - an <image> keeps only an embedded raster image (a base64 `data:` URI of PNG, JPEG, GIF,
 //   BMP or WebP whose header states its size); any other reference (a path, `file:`, a URL,
 //   an embedded SVG) is dropped with its element, never followed;
-// - a <use> keeps only a reference into the same file ("#id");
+// - a <use> keeps only a reference into the same file ("#id"), as does any other element
+//   (a gradient taking another's stops); references to elsewhere are dropped;
 // - a file past any of `limits` is refused: ImportError TooLarge for bytes and embedded
-//   pixels, TooComplex for elements, nesting, stops and <use> cycles; Damaged for a broken
+//   pixels, TooComplex for elements, nesting, stops and cycles of references; Damaged for a broken
 //   .svgz or XML cut short, NotAnImage for other XML errors. `name` is the file's name for the
 //   messages.
 QByteArray GuardSvg(const QByteArray& bytes, const QString& name, const SvgLimits& limits = {});

@@ -62,6 +62,8 @@ TEST(HostileFiles, AreRefusedWithTheirProblemAndNothingIsWritten) {
       {"stops.svgz", Gzip(SvgGradient(1'001)), ImportProblem::TooComplex, "složitý"},
       {"uses.svg", SvgUseBomb(9, 10), ImportProblem::TooComplex, "složitý"},
       {"cycle.svg", SvgWith(R"(<g id="a"><use xlink:href="#a"/></g>)"), ImportProblem::TooComplex, "složitý"},
+      {"gradients.svg", SvgWith(R"(<linearGradient id="a" xlink:href="#b"/><linearGradient id="b" xlink:href="#a"/>)"),
+       ImportProblem::TooComplex, "složitý"},
       {"deep.svg", SvgWith(QByteArray("<g>").repeated(150) + QByteArray("</g>").repeated(150)),
        ImportProblem::TooComplex, "složitý"},
       // Each embedded image is small; together they pass the pixel limit of this test (1 million).
@@ -138,6 +140,7 @@ TEST(HostileFiles, HealthyFilesOfEveryDeclaredFormatAreRead) {
 TEST(HostileFiles, SvgKeepsOnlyEmbeddedRasterImagesAndInnerReferences) {
   const QByteArray kept =
       GuardSvg(SvgWith(R"(<image xlink:href="photo.png"/><use xlink:href="other.svg#a"/><use xlink:href="#a"/>)"
+                       R"(<linearGradient id="b" xlink:href="#a"/><linearGradient id="c" xlink:href="http://x/y#a"/>)"
                        R"(<image xlink:href="data:image/svg+xml;base64,)" +
                        SvgWith("").toBase64() + R"("/><image xlink:href="data:image/png;base64,)" +
                        Encoded(Drawing(), "png").toBase64() + R"("/>)"),
@@ -145,7 +148,9 @@ TEST(HostileFiles, SvgKeepsOnlyEmbeddedRasterImagesAndInnerReferences) {
   EXPECT_FALSE(kept.contains("photo.png"));
   EXPECT_FALSE(kept.contains("other.svg"));
   EXPECT_FALSE(kept.contains("svg+xml"));
-  EXPECT_TRUE(kept.contains(R"(xlink:href="#a")"));
+  EXPECT_EQ(kept.count(R"(xlink:href="#a")"), 2);  // the <use> and the gradient taking another's stops
+  EXPECT_FALSE(kept.contains("http://x"));
+  EXPECT_TRUE(kept.contains(R"(<linearGradient id="c"/>)"));
   EXPECT_TRUE(kept.contains("data:image/png;base64,"));
   EXPECT_TRUE(kept.contains("<circle"));
 }
