@@ -16,13 +16,4 @@ private:
   F m_cleanup;
 };
 
-// The wait cursor over every window of the program for as long as it lives.
-class WaitCursor {
-public:
-  WaitCursor();
-  ~WaitCursor();
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace pinxel

@@ -1,9 +1,9 @@
 #include "app/window/MainF.h"
 
 #include "app/ErrorReport.h"
-#include "app/ScopeExit.h"
 #include "app/StartupTrace.h"
 #include "app/settings/Folders.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/settings/SettingsStore.h"
 #include "app/startup/ArtWarmUp.h"
 #include "app/startup/SoundLoader.h"
@@ -11,6 +11,7 @@
 #include "app/window/Layout.h"
 #include "app/window/PictureImporter.h"
 #include "app/window/PictureScaling.h"
+#include "app/window/WaitCursor.h"
 #include "art/ui/Art.h"
 #include "colouring/SliderGeometry.h"
 #include "controls/ImageButton.h"
@@ -193,7 +194,7 @@ void TMainFrm::FormCreate() {
   WorkBitmap = QImage();
   // Read the MIDI port now. The clips, the synthesizer and the first song start once the
   // window has been painted, so that none of them holds up the first picture.
-  m_midiPort = Settings().ReadInteger(QStringLiteral("MAIN"), QStringLiteral("MIDIPort"), 0);
+  m_midiPort = Settings().ReadInteger(SettingsKeys::Section, SettingsKeys::MidiPort, SettingsKeys::MidiPortDefault);
   // Stamped first, before anything else that waits for the first paint runs.
   connect(PB1, &TPaintBox::firstPaintBegins, &m_handlers, [] { StartupStamp("paint area: first paint begins"); });
   connect(PB1, &TPaintBox::firstPainted, &m_handlers, [] { StartupStamp("paint area: first paint done"); });

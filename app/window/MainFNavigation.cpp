@@ -3,6 +3,7 @@
 
 #include "app/ScopeExit.h"
 #include "app/startup/StartupPreload.h"
+#include "app/window/WaitCursor.h"
 #include "controls/PaintBox.h"
 #include "pictures/PictureFiles.h"
 #include "sound/SoundSystem.h"

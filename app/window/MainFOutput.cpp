@@ -2,6 +2,7 @@
 #include "app/window/MainF.h"
 
 #include "app/Version.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/settings/SettingsStore.h"
 #include "controls/ImageButton.h"
 #include "controls/PaintBox.h"
@@ -23,8 +24,8 @@ void TMainFrm::RequireShownPicture() const {
 }
 
 void TMainFrm::ApplyNoPrintSwitch() {
-  RrnBtn->setVisible(!Settings().ReadBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), false));
-  ISave->setVisible(!Settings().ReadBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), false));
+  RrnBtn->setVisible(!Settings().ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, SettingsKeys::NoPrintDefault));
+  ISave->setVisible(!Settings().ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, SettingsKeys::NoPrintDefault));
 }
 
 void TMainFrm::IInfoClick() {

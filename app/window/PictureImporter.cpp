@@ -1,6 +1,6 @@
 #include "app/window/PictureImporter.h"
 
-#include "app/ScopeExit.h"
+#include "app/window/WaitCursor.h"
 #include "import/PictureImport.h"
 
 #include <QMetaObject>

@@ -1,5 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
+#include "app/settings/SettingsKeys.h"
 #include "controls/ImageButton.h"
 #include "controls/ShadeScale.h"
 #include "controls/Swatch.h"
@@ -56,14 +57,14 @@ TEST_F(WindowTest, ControlsAreScaledToTheWindowAndTheLabelFontFitted) {
 
 TEST_F(WindowTest, NoPrintSwitchHidesPrintAndSaveFromTheStart) {
   const bool hadSettings = QFile::exists(Settings().Path());
-  Settings().WriteBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), true);
+  Settings().WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, true);
   window = std::make_unique<TMainFrm>(random);
   EXPECT_FALSE(Inside(*window).RrnBtn()->isVisibleTo(window.get()));
   EXPECT_FALSE(Inside(*window).ISave()->isVisibleTo(window.get()));
   window->show();
   EXPECT_FALSE(Inside(*window).RrnBtn()->isVisible());
   EXPECT_FALSE(Inside(*window).ISave()->isVisible());
-  Settings().WriteBool(QStringLiteral("MAIN"), QStringLiteral("notisk"), false);
+  Settings().WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, false);
   window->ApplyNoPrintSwitch();
   EXPECT_TRUE(Inside(*window).RrnBtn()->isVisible());
   EXPECT_TRUE(Inside(*window).ISave()->isVisible());

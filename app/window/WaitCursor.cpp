@@ -1,4 +1,4 @@
-#include "app/ScopeExit.h"
+#include "app/window/WaitCursor.h"
 
 #include <QApplication>
 
