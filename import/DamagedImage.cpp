@@ -81,7 +81,6 @@ void CheckGif(QByteArrayView b, const QString& name) {
   if (b.size() < 13) Damaged(name);
   qsizetype at = 13;
   if (uchar(b[10]) & 0x80) at += 3 << ((uchar(b[10]) & 7) + 1);
-  int frames = 0;
   // Skips data sub-blocks; returns the bytes they hold.
   const auto skipBlocks = [&] {
     qint64 total = 0;
@@ -108,12 +107,15 @@ void CheckGif(QByteArrayView b, const QString& name) {
       if (flags & 0x80) at += 3 << ((flags & 7) + 1);
       ++at;  // the LZW code size
       const qint64 data = skipBlocks();
-      if (++frames == 1 && (noPixels || data == 0)) empty();
+      if (noPixels || data == 0) empty();
+      // The first frame, the one read, is whole: what follows it is not looked at (some
+      // encoders leave out the trailer after it).
+      return;
     } else {
       Damaged(name);
     }
   }
-  if (frames == 0) empty();
+  empty();  // the trailer before any frame
 }
 
 void CheckBmp(QByteArrayView b, const QString& name) {

@@ -11,8 +11,8 @@ namespace pinxel {
 // - JPEG: its segments up to the end marker; more than `maxJpegScans` scans (a progressive
 //   file of thousands of empty scans decodes for minutes) is refused as TooComplex;
 // - PNG: every chunk's CRC, up to IEND;
-// - GIF: its blocks up to the trailer; no frame, or a first frame of no pixels or no pixel
-//   data, is Empty;
+// - GIF: its blocks up to the end of the first frame (the one read); no frame, or a first
+//   frame of no pixels or no pixel data, is Empty;
 // - BMP: uncompressed pixel data as long as the header says;
 // - WebP: as long as its RIFF header says.
 // `format` is the one Qt's reader found ("jpeg", "png", ...); others pass. Throws ImportError
