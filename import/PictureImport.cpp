@@ -24,8 +24,9 @@ namespace pinxel {
 
 namespace {
 constexpr QSize kSvgBox(3200, 2400);
-// A file read from a pipe is held in memory whole; a picture file is far smaller.
-constexpr qint64 kMostSequentialBytes = 512LL * 1024 * 1024;
+// No image a family brings is this large as a file (50 megapixels at 8 bytes each are 400 MB
+// uncompressed); a larger one is refused before its bytes are read or checked.
+constexpr qint64 kMostFileBytes = 512LL * 1024 * 1024;
 
 [[noreturn]] void Fail(ImportProblem problem, const QString& message) { FailImport(problem, message); }
 
@@ -83,14 +84,16 @@ QImage ReadPictureSource(const QString& path, qint64 maxPixels) {
 QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels) {
   if (file.isSequential()) {
     // A pipe: held in memory, since the checks below read the file twice.
-    QByteArray bytes = file.read(kMostSequentialBytes + 1);
-    if (bytes.size() > kMostSequentialBytes)
+    QByteArray bytes = file.read(kMostFileBytes + 1);
+    if (bytes.size() > kMostFileBytes)
       Fail(ImportProblem::TooLarge, QStringLiteral("Soubor %1 je příliš velký.").arg(Quoted(name)));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return ReadPictureSource(buffer, name, maxPixels);
   }
   if (file.size() == 0) Fail(ImportProblem::Empty, QStringLiteral("Soubor %1 je prázdný.").arg(Quoted(name)));
+  if (file.size() > kMostFileBytes)
+    Fail(ImportProblem::TooLarge, QStringLiteral("Soubor %1 je příliš velký.").arg(Quoted(name)));
 
   QByteArray format;
   {

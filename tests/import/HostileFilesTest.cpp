@@ -93,6 +93,15 @@ TEST(HostileFiles, AreRefusedWithTheirProblemAndNothingIsWritten) {
       EXPECT_TRUE(message.contains(c.file) && message.contains(c.words)) << message.toStdString();
     }
   }
+  // A file larger than any picture (here a sparse one) is refused before its bytes are read.
+  Write(in + "/huge.bmp", "BM");
+  ASSERT_TRUE(QFile::resize(in + "/huge.bmp", qint64(600) << 20));
+  try {
+    ImportPictureFile(in + "/huge.bmp", data);
+    ADD_FAILURE() << "huge.bmp was imported";
+  } catch (const ImportError& error) {
+    EXPECT_EQ(int(error.problem()), int(ImportProblem::TooLarge)) << error.what();
+  }
   EXPECT_TRUE(Entries(data).isEmpty()) << Entries(data).join(' ').toStdString();
 }
 
