@@ -25,11 +25,11 @@ struct Detail {
 
 // Detail 1 (fewest areas) .. 5 (most). The default suits children of three to seven.
 constexpr std::array<Detail, 5> kDetails{{
-    {200, {9, 6, 10, 25}},
-    {150, {7.5, 5, 14, 40}},
-    {120, {6, 4, 24, 55}},
-    {90, {5, 3.5, 28, 90}},
-    {60, {4, 3, 45, 140}},
+    {200, {9, 6, 10, 25, 12}},
+    {150, {7.5, 5, 14, 40, 10}},
+    {120, {6, 4, 24, 55, 8}},
+    {90, {5, 3.5, 28, 90, 7}},
+    {60, {4, 3, 45, 140, 6}},
 }};
 
 // Edge strength of an 8-bit Lab image in delta E per pixel (L is stored as 0..255), CV_32F.
@@ -90,14 +90,23 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   const double clickable = kClickable * workUnit * workUnit;
   const double inset = (kLineWidth / 2 + 6) * workUnit;
   cv::Mat labels;
+  const int smoothing = std::max(1, int(std::lround(3 * workUnit)));
+  const double neck = (kLineWidth / 2 + 2) * workUnit;
+  const int core = std::max(1, int(clickable));
   int count = SegmentGraph(lab, detail.graphScale, std::max(4, int(clickable)), labels);
+  // The first regions are ragged: made compact before they are weighed, so that merging
+  // counts regions that survive as areas.
+  SmoothBoundaries(labels, smoothing, 2);
+  OpenRegions(labels, neck);
+  count = Relabel(labels);
+  count = AbsorbSmallRegions(labels, count, lab, inset, core);
   count = MergeRegions(labels, count, lab, edge, detail.rules);
-  SmoothBoundaries(labels, std::max(1, int(std::lround(3 * workUnit))), 3);
+  SmoothBoundaries(labels, smoothing + 1, 4);
   count = Relabel(labels);
-  count = AbsorbSmallRegions(labels, count, lab, inset, std::max(1, int(clickable)));
-  OpenRegions(labels, (kLineWidth / 2 + 2) * workUnit);
+  count = AbsorbSmallRegions(labels, count, lab, inset, core);
+  OpenRegions(labels, neck);
   count = Relabel(labels);
-  count = AbsorbSmallRegions(labels, count, lab, inset, std::max(1, int(clickable)));
+  AbsorbSmallRegions(labels, count, lab, inset, core);
 
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the
@@ -120,7 +129,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   cv::resize(boundary, large, fitted, 0, 0, cv::INTER_LINEAR);
   cv::Mat inner = large < 128, distance;
   cv::distanceTransform(inner, distance, cv::DIST_L2, cv::DIST_MASK_5);
-  const double reach = std::max(1.0, (kLineWidth * unit - shrink + 1) / 2);
+  const double reach = std::max(1.0, (kLineWidth * unit - shrink) / 2);
   cv::Mat lines = distance <= reach;
   const double soften = std::max(0.7, 1.2 * unit);
   cv::GaussianBlur(lines, lines, {0, 0}, soften);

@@ -181,8 +181,10 @@ int MergeRegions(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& 
   std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> queue;
   const auto consider = [&](int a, int b) {
     const Boundary& shared = neighbours[size_t(a)][b];
-    const double cost = std::min(Distance(colours[size_t(a)], colours[size_t(b)]) / rules.colourDistance,
-                                 shared.edge / shared.length / rules.weakEdge);
+    const double strength = shared.edge / shared.length;
+    const double cost = std::max(
+        std::min(Distance(colours[size_t(a)], colours[size_t(b)]) / rules.colourDistance, strength / rules.weakEdge),
+        strength / rules.strongEdge);
     queue.push({cost, a, b, version[size_t(a)], version[size_t(b)]});
   };
   for (int a = 0; a < count; ++a)

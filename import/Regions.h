@@ -13,9 +13,10 @@ int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels)
 
 struct MergeRules {
   double colourDistance = 12;  // neighbours closer than this in Lab (delta E) may merge...
-  double weakEdge = 6;         // ...and so may those whose shared boundary is weaker than this
+  double weakEdge = 6;         // ...or those whose shared boundary is weaker than this...
   int fewest = 15;             // merging stops at this many regions...
   int most = 60;               // ...and goes on past the two limits above while there are more than this
+  double strongEdge = 8;       // never merged across a boundary this strong (unless more than `most`)
 };
 
 // Joins neighbouring regions, most alike first: colour and boundary edge as `rules` say.
