@@ -273,7 +273,10 @@ void TMainFrm::StartSoundAndMusic() {
   m_music->SetFailureReport([this](const QString& text) { MusicFailed(text); });
   m_music->StartFirstSong();
   StartupStamp("clips loaded, music started");
-  if (!soundErrors.isEmpty()) ReportError(this, soundErrors.join(QLatin1Char('\n')));
+  // Reported from the event loop: the first command that sounds may start them, and its
+  // handler finishes before a message box opens.
+  if (!soundErrors.isEmpty())
+    QTimer::singleShot(0, this, [this, text = soundErrors.join(QLatin1Char('\n'))] { ReportError(this, text); });
 }
 
 ClipSounds& TMainFrm::Sounds() {

@@ -45,7 +45,8 @@ public:
   void setAboutWindow(QDialog* about) { m_about = about; }
 
   // The clips and the music, started after the first paint (or by the first command that
-  // sounds): opening the audio output must not hold up the first picture.
+  // sounds): opening the audio output must not hold up the first picture. What failed to
+  // start is reported from the event loop, never from inside the command's handler.
   ClipSounds& Sounds();
   MusicControl& Music();
   void StartSoundAndMusic();

@@ -30,6 +30,26 @@ private:
   QString m_soundFont;
 };
 
+// The linked sound subsystem, but with clips that cannot be read.
+class SoundWithBrokenClips final : public SoundSystem {
+  class Clips final : public ClipSounds {
+  public:
+    QStringList LoadColourSounds(const QString&) override { return {QStringLiteral("barva1.wav je poškozený")}; }
+    QStringList LoadInterfaceSounds(const QString&) override { return {}; }
+    void PlayColourName(std::mt19937&) override {}
+    void StopInterfaceSounds() override {}
+    void StartErase() override {}
+    void Play(SoundHandler, tSoundType) override {}
+  };
+
+public:
+  std::unique_ptr<ClipSounds> CreateClipSounds() override { return std::make_unique<Clips>(); }
+  MusicControl* CreateMusic(const QString& folder, std::mt19937& random, QObject* parent) override {
+    return LinkedSoundSystem().CreateMusic(folder, random, parent);
+  }
+  QStringList MidiOutputDevices() override { return LinkedSoundSystem().MidiOutputDevices(); }
+};
+
 class MusicButtonTest : public WindowTest {
 protected:
   void TearDown() override {
@@ -70,6 +90,21 @@ TEST_F(MusicButtonTest, MusicThatCannotPlayShowsOffAndIsReportedOnce) {
   EXPECT_TRUE(ButtonShowsOff());
   QTest::qWait(0);
   EXPECT_EQ(Reports("timgm6mb-soundfont"), 1);
+}
+
+// The first command that sounds starts the clips when the first paint has not yet; what
+// failed is reported once its handler has finished, not from inside it.
+TEST_F(MusicButtonTest, ClipsThatFailWhenACommandStartsThemAreReportedAfterIt) {
+  SoundWithBrokenClips sound;
+  UseSoundSystem(&sound);
+  window = std::make_unique<TMainFrm>(random);  // never painted: nothing has started the sound
+
+  window->Sounds().Play(SoundHandler::ILeftPlaySound, tMouseUp);
+  EXPECT_EQ(Reports("barva1.wav"), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Reports("barva1.wav") > 0; }, 5000));
+  window->Sounds().Play(SoundHandler::ILeftPlaySound, tMouseUp);
+  QTest::qWait(0);
+  EXPECT_EQ(Reports("barva1.wav"), 1);
 }
 
 }  // namespace pinxel
