@@ -9,15 +9,10 @@ namespace pinxel {
 CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0)
     throw ImportError(ImportProblem::Empty, "Obrázek je prázdný.");
-  switch (ClassifyImage(image)) {
-    case ImageKind::Uniform:
-      // The blank new-picture page is meant to be empty paper.
-      if (!options.requireLines) return CleanLinePage(image, options);
-      throw ImportError(ImportProblem::NoLines,
-                        "Obrázek je skoro celý jedné barvy, nejsou na něm žádné čáry ani plochy k vybarvení.");
-    case ImageKind::ColourPicture: return PhotoPage(image, options);
-    case ImageKind::LineDrawing: break;
-  }
+  // An almost uniform image goes the line drawing's way too: on a small copy, the faint
+  // 1-pixel lines of a large scan look uniform as well, and the cleaning finds them, or
+  // refuses a page without lines (or makes the blank new-picture page).
+  if (ClassifyImage(image) == ImageKind::ColourPicture) return PhotoPage(image, options);
   return CleanLinePage(image, options);
 }
 

@@ -5,8 +5,8 @@ namespace pinxel {
 
 // The one place where an outside image becomes a colouring page: the kind of image decides
 // how (see ClassifyImage). A line drawing is cleaned (CleanLinePage), a photo or colour
-// picture becomes areas (PhotoPage), an almost uniform image is refused (ImportError NoLines,
-// unless options.requireLines is off). Throws ImportError like CleanLinePage.
+// picture becomes areas (PhotoPage), an almost uniform image goes the line drawing's way
+// (refused as NoLines when it has none). Throws ImportError like CleanLinePage.
 CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options = {});
 
 }  // namespace pinxel

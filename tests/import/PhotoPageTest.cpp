@@ -105,6 +105,12 @@ TEST(PhotoPage, TheKindOfImageDecidesTheWay) {
 }
 
 TEST(PhotoPage, AlmostUniformImagesAreRefusedButMayBeTheBlankPage) {
+  // A large download of faint 1-pixel lines looks almost uniform when shrunk: it is still cleaned.
+  Spoiling faint;
+  faint.blur = 1.2;
+  const CleanedPage drawing = MakeColouringPage(SpoiltDrawing(QSize(4000, 3000), faint));
+  EXPECT_GE(CountAreas(drawing.image), 6);
+
   EXPECT_EQ(ProblemOf(QImage()), int(ImportProblem::Empty));
   EXPECT_EQ(ProblemOf(WhiteWall()), int(ImportProblem::NoLines));
   EXPECT_EQ(ProblemOf(OneColour(QColor(200, 30, 30))), int(ImportProblem::NoLines));
