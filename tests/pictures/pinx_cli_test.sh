@@ -57,6 +57,11 @@ expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/cleaned/Thin.pinx"
 [ -s "$work/err" ] && fail "cleaned thin line warned: $(cat "$work/err")"
 grep -q '1600x1200, 2 areas' "$work/out" || fail "cleaned thin line: $(cat "$work/out")"
 expect_exit 2 "$pinx" pack "$work/thin.svg" "$work/cleaned/x.pinx" --threshold 100
+# --detail (how many areas a photo becomes) is 1..5 and no option of --raw; it reaches the helper.
+expect_exit 2 "$pinx" pack "$work/thin.svg" "$work/cleaned/x.pinx" --detail 6
+expect_exit 2 "$pinx" pack "$work/thin.svg" "$work/cleaned/x.pinx" --raw --detail 2
+expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/cleaned/Detail.pinx" --detail 5
+grep -q '1600x1200, 2 areas' "$work/out" || fail "line drawing with --detail: $(cat "$work/out")"
 printf '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 30"/>' >"$work/blank.svg"
 expect_exit 1 "$pinx" pack "$work/blank.svg" "$work/cleaned/Blank.pinx"
 [ -e "$work/cleaned/Blank.pinx" ] && fail "a page without lines was written"
