@@ -44,6 +44,12 @@ grep -q 'blocks: 1407' "$work/out" || fail "info block count: $(cat "$work/out")
 grep -q 'stream: complete' "$work/out" || fail "info stream result"
 grep -q 'PictureKind: 1' "$work/out" || fail "info kind"
 
+# An SVG's reference to another file (here the drawing just unpacked) is dropped, never followed.
+printf '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 160 120">
+<image width="160" height="120" xlink:href="%s/box.bmp"/></svg>' "$work" >"$work/ref.svg"
+expect_exit 0 "$pinx" pack "$work/ref.svg" "$work/Ref.pinx" --kind 3 --raw
+grep -q '1 areas' "$work/out" || fail "the referenced file was drawn: $(cat "$work/out")"
+
 # A thin line warns, on stderr, and still makes the file.
 sed 's/stroke-width="2"/stroke-width="0.2"/' "$work/box.svg" >"$work/thin.svg"
 expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/Thin.pinx" --kind 3 --edition 5 --raw

@@ -1,6 +1,9 @@
 #include "tools/pinx/PackImage.h"
 
+#include "import/SvgGuard.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -25,7 +28,8 @@ bool SvgStatesItsSize(const QByteArray& svg) {
 }
 
 QImage RenderSvg(QIODevice& file, const QString& path, QSize size) {
-  const QByteArray svg = file.readAll();
+  // Checked as an import checks it: references to other files dropped, the work bounded.
+  const QByteArray svg = GuardSvg(file.read(SvgLimits().maxBytes + 1), QFileInfo(path).fileName());
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) Fail(QStringLiteral("Cannot read the drawing \"%1\": not a valid SVG file.").arg(path));
   if (!size.isValid() || size.isEmpty()) {
@@ -51,7 +55,9 @@ QImage LoadLineDrawing(const QString& path, QSize svgSize) {
 }
 
 QImage LoadLineDrawing(QIODevice& file, const QString& path, QSize svgSize) {
-  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return RenderSvg(file, path, svgSize);
+  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
+      path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive))
+    return RenderSvg(file, path, svgSize);
   QImageReader reader(&file);
   reader.setAutoTransform(true);
   QImage image = reader.read();
