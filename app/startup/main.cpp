@@ -85,15 +85,26 @@ int main(int argc, char** argv) {
   // helper from now on.
   std::jthread fontConfiguration(LoadFontConfiguration);
   // Pictures that came with the program and this user has never been offered join the Data
-  // folder before anything lists it. Usually a read of one small file.
+  // folder before anything lists it. Usually a read of one small file. Then the first picture
+  // is loaded on another thread, while this one goes on; it is scaled once the screen's size
+  // is known.
   const QString dataFolder = ProgramDataFolder(QStringLiteral("Data"));
-  const QStringList offerProblems =
-      OfferBundledPictures(BundledPicturesFolder(), dataFolder,
-                           JoinPath(ProgramDataFolder(QString()), QStringLiteral("offered-pictures.txt")));
-  // The first picture is loaded on another thread from now on, while the application object
-  // connects to the display; it is scaled once the screen's size is known.
-  auto preload = std::make_unique<StartupPreload>(dataFolder);
-  StartupStamp("bundled pictures offered, preload started");
+  QStringList offerProblems;
+  std::unique_ptr<StartupPreload> preload;
+  const auto readDataFolder = [&] {
+    offerProblems =
+        OfferBundledPictures(BundledPicturesFolder(), dataFolder,
+                             JoinPath(ProgramDataFolder(QString()), QStringLiteral("offered-pictures.txt")));
+    preload = std::make_unique<StartupPreload>(dataFolder);
+    StartupStamp("bundled pictures offered, preload started");
+  };
+  // With the settings dialog first, the Data folder is read once it closes: a picture the
+  // parent adds meanwhile is listed. Otherwise it is read while the application object
+  // connects to the display.
+  QStringList commandLine;
+  for (int i = 0; i < argc; ++i) commandLine << QString::fromLocal8Bit(argv[i]);
+  const bool settingsFirst = OpensSettingsFirst(commandLine);
+  if (!settingsFirst) readDataFolder();
   ErrorReportingApplication app(argc, argv);
   StartupStamp("application object (platform plugin, X connection)");
   // Artwork rendered by an earlier run is read back instead of rendered again.
@@ -103,8 +114,9 @@ int main(int argc, char** argv) {
   // The icon, the splash screen and the main window's buttons are rendered on a worker
   // from now on, while this thread gets the rest ready.
   std::optional<ArtWarmUp> startupArt;
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    preload->SetClientSize(screen->availableGeometry().size());
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    if (preload) preload->SetClientSize(screen->availableGeometry().size());
     startupArt.emplace(StartupArtJobs(screen->availableGeometry().size(), screen->devicePixelRatio()), 1);
   }
   bool iconSet = false;
@@ -117,10 +129,12 @@ int main(int argc, char** argv) {
   instanceLock.setStaleLockTime(0);
   (void)instanceLock.tryLock(0);
 
-  const QStringList arguments = QCoreApplication::arguments();
-  if (OpensSettingsFirst(arguments)) {
+  if (settingsFirst) {
     setIcon();
     OpenSettingsDialog(nullptr, {});
+    StartupStamp("settings dialog closed");
+    readDataFolder();
+    if (screen) preload->SetClientSize(screen->availableGeometry().size());
   }
 
   StartupStamp("lock file");
@@ -163,7 +177,7 @@ int main(int argc, char** argv) {
   }
   // Image files named on the command line ("Open with" of a file manager) become pictures
   // once the window is up.
-  ImportAfterFirstPaint(*mainWindow, PictureFileArguments(arguments));
+  ImportAfterFirstPaint(*mainWindow, PictureFileArguments(QCoreApplication::arguments()));
   ShowCoveringScreen(*mainWindow);
   StartupStamp("main window shown");
   if (!offerProblems.isEmpty()) {

@@ -187,11 +187,11 @@ class Screen:
 class Program:
     """The program under test, with its own data folder and a fixed random seed."""
 
-    def __init__(self, screen, executable, data_home, args=(), seed="7", cwd=None, bundled=False):
+    def __init__(self, screen, executable, data_home, args=(), seed="7", cwd=None, bundled=False, extra_env=None):
         """cwd, when given, is also the program's home folder (where Qt puts a printed PDF).
         The sessions bring their own pictures: the bundled ones join them only when bundled is set."""
         env = dict(screen.env, XDG_DATA_HOME=data_home, XDG_CACHE_HOME=os.path.join(data_home, ".cache"),
-                   PINXEL_SEED=seed, SDL_AUDIODRIVER="dummy")
+                   PINXEL_SEED=seed, SDL_AUDIODRIVER="dummy", **(extra_env or {}))
         if not bundled:
             env["PINXEL_BUNDLED_PICTURES"] = ""
         if cwd:

@@ -84,10 +84,16 @@ def main():
         screen.click_control("ImgKonec")
         program.wait()
 
-        program = Program(screen, pinxel, home, args=["p"], cwd=work)
+        # The start-up's stamps show when the Data folder is read.
+        program = Program(screen, pinxel, home, args=["p"], cwd=work, extra_env={"PINXEL_STARTUP_TRACE": "1"})
         settings_dialog(screen, True)
         screen.wait_window("Pinxel")
         screen.shot_until("no-print", lambda: screen.painted() and screen.pixel(*line) == (0, 0, 0))
+        with open(program.log.name, encoding="utf-8", errors="replace") as log:
+            stamps = [l.split(" ", 1)[1].strip() for l in log if l.startswith("startup_stamp_us=")]
+        after_dialog = stamps[stamps.index("settings dialog closed"):] if "settings dialog closed" in stamps else []
+        check("bundled pictures offered, preload started" in after_dialog,
+              "with the settings dialog first, the Data folder is read after the dialog closes")
         check("notisk=1" in open(ini, encoding="utf-8").read().replace(" ", ""),
               "saving the dialog opened by the argument writes the switch")
         check(region(screen, "RrnBtn") != print_visible and region(screen, "ISave") != save_visible,
