@@ -15,7 +15,7 @@ packages=(
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
   # Only for regenerating media, fuzzing, comparing speed with OpenCV and checking the package.
   # The Festival Czech voices speak the colour names (compare_voices.py weighs all four).
-  packages+=(espeak-ng sox python3-mido clang libclang-rt-14-dev librsvg2-bin libopencv-dev lintian
+  packages+=(espeak-ng sox python3-mido fluid-soundfont-gm clang libclang-rt-14-dev librsvg2-bin libopencv-dev lintian
              festival festival-czech festvox-czech-dita festvox-czech-krb festvox-czech-machac
              festvox-czech-ph)
 fi

@@ -3,8 +3,10 @@
 The band: a lead instrument (changing from verse to verse), a second and third voice
 (harmony under the lead, or the later entries of a round), chords, a string pad for the
 fuller verses, a bass line and a soft drum kit on channel 10. A song is an intro (the
-tune's last phrase on a music-box sound), several verses with variations, a key change
-before the last verse, and a slowing ending on a held chord.
+tune's last phrase on a music-box sound), several verses with variations (for a short
+tune, an instrumental interlude after every few verses), a key change before the last
+verse, and a slowing ending on a held chord. Markers in the first track name the
+sections, so the loudness of each verse can be measured (verse_levels.py).
 """
 
 import random
@@ -21,23 +23,40 @@ TPQ = 480
 
 # Channels (0-based; 9 is the General MIDI drum channel).
 LEAD, VOICE2, VOICE3, CHORDS, PAD, BASS, DRUMS = 0, 1, 2, 3, 4, 5, 9
+# A quiet instrument is played on two channels at once, the same notes at the same
+# velocity: the two voices add up in phase, 6 dB louder than one.
+DOUBLE = {LEAD: 6, VOICE2: 7, VOICE3: 8}
+DOUBLE_DB = 6.0
 
 # General MIDI percussion keys used here.
 KICK, SIDE_STICK, CLOSED_HAT, SHAKER, TRIANGLE = 36, 37, 42, 70, 81
 LOW_TOM, MID_TOM, HIGH_TOM = 45, 47, 50
 
-# How loud each program comes out of Debian's General MIDI soundfont (TimGM6mb) against
-# the flute, in dB, as measured by calibrate_programs.py. Every instrument change is
-# evened out with it, so a xylophone verse is as audible as a flute verse.
-PROGRAM_LEVEL_DB = {
-    0: -7.1, 8: -6.8, 9: -11.1, 10: -5.0, 11: -0.6, 12: -8.4, 13: -11.7, 21: -2.1,
-    22: -1.2, 56: -2.2, 68: +0.4, 71: -0.9, 72: -0.9, 73: +0.0, 74: -1.2, 75: -2.5,
-    79: +2.1, 24: -2.7, 25: -6.1, 45: -5.8, 46: +1.1, 48: +10.5, 32: -1.3, 33: -1.4,
-    58: -4.1,
+# How loud each program comes out of Debian's two General MIDI soundfonts against the
+# flute, in dB (RMS), as measured by calibrate_programs.py: TimGM6mb (timgm6mb-soundfont) and
+# FluidR3 (fluid-soundfont-gm, the system's default-GM.sf2 where it is installed).
+LEVEL_TIMGM6MB_DB = {
+    0: -7.7, 8: -8.1, 9: -14.4, 10: -6.6, 11: -0.7, 12: -10.1, 13: -15.6, 21: -2.2,
+    22: -1.0, 56: -2.6, 68: +0.8, 71: -0.5, 72: +0.0, 73: +0.0, 74: -0.2, 75: -1.8,
+    79: +2.9, 24: -3.3, 25: -7.3, 45: -7.3, 46: -0.1, 48: +9.5, 32: -1.9, 33: -2.0,
+    58: -5.3,
 }
+LEVEL_FLUIDR3_DB = {
+    0: -10.1, 8: -5.3, 9: -11.3, 10: -5.0, 11: -9.3, 12: -5.1, 13: -17.9, 21: -5.9,
+    22: -4.4, 56: -4.2, 68: -1.4, 71: +0.9, 72: -1.5, 73: +0.0, 74: -1.2, 75: -1.1,
+    79: +0.3, 24: -6.4, 25: -8.8, 45: -4.2, 46: -7.3, 48: -5.6, 32: -1.7, 33: -2.0,
+    58: -2.0,
+}
+# Every instrument change is evened out with the mean of the two, so a xylophone verse
+# is as loud as a flute verse whichever soundfont plays it (within half their difference).
+PROGRAM_LEVEL_DB = {p: (LEVEL_TIMGM6MB_DB[p] + LEVEL_FLUIDR3_DB[p]) / 2
+                    for p in LEVEL_TIMGM6MB_DB}
 # Expression (CC 11) for an instrument of the flute's level; leaves room to lift
 # quieter ones. Both expression and velocity act as about 40*log10(value/127) dB.
 BASE_EXPRESSION = 100
+# Past this lift, expression and velocity run into their limit of 127 (a lead note of
+# velocity 90 at expression 100 has about 10 dB of room): such an instrument is doubled.
+MOST_SINGLE_LIFT_DB = 8.0
 
 
 @dataclass
@@ -51,6 +70,7 @@ class Style:
     intro_program: int = 10      # music box
     pad_program: int = 48        # string ensemble
     volume: float = 1.0          # scales every channel volume, to even out loudness
+    interlude_every: int = 0     # an instrumental interlude after every this many verses
 
 
 @dataclass
@@ -68,6 +88,8 @@ class Section:
     canon: tuple = ()            # delays in bars of the further voices
     slowdown: float = 0.0        # tempo drop reached by the section's end (0.2 = 20 %)
     final: bool = False          # the closing bar: the lead holds the keynote
+    interlude: bool = False      # no tune: the second voice plays the chords broken
+    marker: str = ""             # the section's name in the file ("verse 2", ...)
 
 
 class Score:
@@ -76,6 +98,8 @@ class Score:
         self.tempo_events = []   # (tick, microseconds per beat)
         self.rng = random.Random(zlib.crc32(seed_text.encode()))
         self.velocity_gain = {}  # channel -> factor from the current program's level
+        self.doubled = set()     # channels whose notes are played on their DOUBLE too
+        self.markers = []        # (tick, text)
 
     def _add(self, channel, beat, order, msg):
         self.events.setdefault(channel, []).append((int(beat * TPQ), order, msg))
@@ -89,21 +113,37 @@ class Score:
                                                  program=program))
         if channel == DRUMS:
             return
-        # Lift quiet instruments and lower loud ones: expression first, and what is
-        # left above full expression through the note velocities.
-        factor = 10 ** (-PROGRAM_LEVEL_DB.get(program, 0.0) / 40)
-        expression = BASE_EXPRESSION * factor
+        # Lift quiet instruments and lower loud ones: a second voice for the quietest,
+        # expression first, and what is left above full expression through the note
+        # velocities.
+        lift = -PROGRAM_LEVEL_DB.get(program, 0.0)
+        double = channel in DOUBLE and lift > MOST_SINGLE_LIFT_DB
+        if double:
+            lift -= DOUBLE_DB
+            self.doubled.add(channel)
+            self._add(DOUBLE[channel], beat, 0, mido.Message(
+                "program_change", channel=DOUBLE[channel], program=program))
+        else:
+            self.doubled.discard(channel)
+        expression = BASE_EXPRESSION * 10 ** (lift / 40)
         self.control(channel, beat, 11, min(127, round(expression)))
+        if double:
+            self.control(DOUBLE[channel], beat, 11, min(127, round(expression)))
         self.velocity_gain[channel] = max(1.0, expression / 127)
+
+    def marker(self, beat, text):
+        self.markers.append((int(beat * TPQ), text))
 
     def note(self, channel, beat, pitch, length, velocity):
         # A little seeded unevenness in loudness keeps the parts from sounding mechanical.
         velocity *= self.velocity_gain.get(channel, 1.0)
         v = max(1, min(127, round(velocity + self.rng.randint(-3, 3))))
-        self._add(channel, beat, 2, mido.Message("note_on", channel=channel, note=pitch,
-                                                 velocity=v))
-        self._add(channel, beat + length, 1, mido.Message("note_off", channel=channel,
-                                                          note=pitch, velocity=0))
+        channels = (channel, DOUBLE[channel]) if channel in self.doubled else (channel,)
+        for ch in channels:
+            self._add(ch, beat, 2, mido.Message("note_on", channel=ch, note=pitch,
+                                                velocity=v))
+            self._add(ch, beat + length, 1, mido.Message("note_off", channel=ch,
+                                                         note=pitch, velocity=0))
 
     def tempo(self, beat, bpm):
         self.tempo_events.append((int(beat * TPQ), mido.bpm2tempo(bpm)))
@@ -149,7 +189,7 @@ class Arranger:
         s, tune = self.style, self.tune
         tail = self.melody[-4:]
         sections = [Section(tail, self.chords[-4:], lead=s.intro_program,
-                            lead_velocity=74, drums="light", bass="hold")]
+                            lead_velocity=74, drums="light", bass="hold", marker="intro")]
         key_change = verses >= 3
         for i in range(verses):
             last = i == verses - 1
@@ -161,19 +201,25 @@ class Arranger:
                 sections.append(Section([None], [[(Fraction(0), dominant, self.bar_beats)]],
                                         transpose=shift, drums="fill", bass="root_fifth"))
             round_verse = bool(tune.canon) and i == max(1, verses - 2)
+            marker = f"verse {i + 1}"
             if round_verse:
                 tonic_bars = [[(Fraction(0), self.tonic, self.bar_beats)]] * len(self.melody)
                 sections.append(Section(self.melody, tonic_bars, lead=lead, canon=tune.canon,
-                                        drums="full", bass="walking", pad=True))
+                                        drums="full", bass="walking", pad=True,
+                                        marker=marker))
             else:
                 sections.append(Section(self.melody, self.chords, lead=lead, transpose=shift,
                                         drums="light" if i == 0 else "full",
                                         bass="root_fifth" if i == 0 else "walking",
-                                        harmony=i > 0, pad=i >= 2))
+                                        harmony=i > 0, pad=i >= 2, marker=marker))
+            if s.interlude_every and (i + 1) % s.interlude_every == 0 and not last:
+                sections.append(Section([None] * len(self.melody), self.chords,
+                                        drums="light", bass="walking", pad=True,
+                                        interlude=True, marker="interlude"))
         shift = 2 if key_change else 0
         sections.append(Section(self.melody[-2:], self.chords[-2:], lead=s.leads[0],
                                 transpose=shift, drums="full", harmony=True, pad=True,
-                                slowdown=0.2))
+                                slowdown=0.2, marker="ending"))
         final_bar = [(Fraction(0), None, self.bar_beats)]
         sections.append(Section([final_bar], [[(Fraction(0), self.tonic, self.bar_beats)]],
                                 lead=s.leads[0], transpose=shift, drums="end", bass="hold",
@@ -205,22 +251,33 @@ class Arranger:
             BASS: (s.bass_program, 108, 64, 20),
             DRUMS: (0, 96, 64, 30),
         }
-        for ch, (prog, vol, pan, rev) in setup.items():
-            score.control(ch, 0, 121, 0)                       # reset controllers
-            score.program(ch, 0, prog)
+
+        def mixer(ch, vol, pan, rev):
             score.control(ch, 0, 7, min(127, int(vol * s.volume)))
             score.control(ch, 0, 10, pan)
             score.control(ch, 0, 91, rev)
             score.control(ch, 0, 93, 10)
 
+        # A doubling channel mixes like the channel it doubles; it is reset first, so
+        # that the program its channel sets on it below stays.
+        for ch, double in DOUBLE.items():
+            score.control(double, 0, 121, 0)
+            mixer(double, *setup[ch][1:])
+        for ch, (prog, vol, pan, rev) in setup.items():
+            score.control(ch, 0, 121, 0)                       # reset controllers
+            score.program(ch, 0, prog)
+            mixer(ch, vol, pan, rev)
+
     def _render_section(self, score, sec, start, bpm):
         s = self.style
+        if sec.marker:
+            score.marker(start, sec.marker)
         if sec.lead is not None:
             score.program(LEAD, start, sec.lead)
         if sec.canon:
             for ch, prog in zip((VOICE2, VOICE3), s.voice_programs):
                 score.program(ch, start, prog)
-        elif sec.harmony:
+        elif sec.harmony or sec.interlude:
             score.program(VOICE2, start, s.voice_programs[0])
         nbars = len(sec.bars) + (max(sec.canon) if sec.canon else 0)
         for b in range(nbars):
@@ -236,6 +293,8 @@ class Arranger:
                 bpm = s.tempo * (1 - sec.slowdown)
             if melody_bar:
                 self._lead_bar(score, sec, bar_start, melody_bar, chord_bar)
+            if sec.interlude:
+                self._interlude_bar(score, sec, bar_start, chord_bar, b)
             for n, delay in enumerate(sec.canon):
                 src = b - delay
                 if 0 <= src < len(sec.bars):
@@ -276,6 +335,28 @@ class Arranger:
             pcs = chord.pitch_classes(self.tune.key + sec.transpose)
             below = max(top - ((top - pc) % 12) for pc in pcs)
             score.note(VOICE2, bar_start + offset, below, length * Fraction(9, 10), 58)
+
+    def _interlude_bar(self, score, sec, bar_start, chord_bar, bar):
+        """The second voice climbs and falls through the chord tones in quarters, a tune
+        of its own over the verse's chords; the bar of the tune's end holds its note."""
+        t = self.tune.key + sec.transpose
+        beats = int(self.bar_beats)
+        if self.tune.meter == (6, 8):
+            beats = 2
+        step = self.bar_beats / beats
+        last = bar == len(sec.bars) - 1
+        for k in range(beats):
+            offset = k * step
+            chord, _ = _chord_at(chord_bar, offset)
+            tones = _voicing(chord, t, 67)
+            tones = tones + [tones[0] + 12]
+            climb = (bar * beats + k) % (2 * len(tones) - 2)
+            index = climb if climb < len(tones) else 2 * len(tones) - 2 - climb
+            length = self.bar_beats if last else step
+            score.note(VOICE2, bar_start + offset, tones[index], length * Fraction(9, 10),
+                       72 if k == 0 else 64)
+            if last:
+                break
 
     def _chord_bar(self, score, sec, bar_start, chord_bar):
         t = self.tune.key + sec.transpose
@@ -379,10 +460,14 @@ class Arranger:
         ]
         conductor += [(tick, 1, mido.MetaMessage("set_tempo", tempo=tempo))
                       for tick, tempo in score.tempo_events]
+        conductor += [(tick, 2, mido.MetaMessage("marker", text=text))
+                      for tick, text in score.markers]
         end_tick = int(end_beat * TPQ)
         midi.tracks.append(_track(conductor, end_tick))
         names = {LEAD: "Lead", VOICE2: "Second voice", VOICE3: "Third voice",
-                 CHORDS: "Chords", PAD: "Strings", BASS: "Bass", DRUMS: "Drums"}
+                 CHORDS: "Chords", PAD: "Strings", BASS: "Bass", DRUMS: "Drums",
+                 DOUBLE[LEAD]: "Lead doubled", DOUBLE[VOICE2]: "Second voice doubled",
+                 DOUBLE[VOICE3]: "Third voice doubled"}
         for ch in sorted(score.events):
             if not any(m.type == "note_on" for _, _, m in score.events[ch]):
                 continue

@@ -42,8 +42,8 @@ def phrase_midi(program, base):
 
 
 def level_db(wav):
-    """Three parts RMS to one part peak level: RMS alone undervalues struck instruments (a
-    xylophone note is loud at its stroke and then dies away), peak alone overvalues them."""
+    """The RMS level, as a verse is measured (verse_levels.py): weighing in the peak level
+    too overvalued struck instruments, whose verses then came out 3-4 dB quieter."""
     out = subprocess.run(["sox", str(wav), "-n", "stats"], capture_output=True, text=True,
                          check=True).stderr
     found = {}
@@ -53,7 +53,7 @@ def level_db(wav):
                 found[key] = float(line.split()[3])
     if len(found) != 2:
         raise RuntimeError("sox printed no levels")
-    return (3 * found["RMS lev dB"] + found["Pk lev dB"]) / 4
+    return found["RMS lev dB"]
 
 
 def main():

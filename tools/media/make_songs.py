@@ -16,7 +16,9 @@ from pathlib import Path
 from arrange import Arranger, Style
 from tunes import TUNES
 
-# General MIDI programs (0-based).
+# General MIDI programs (0-based). The two soundfonts disagree on the level of the
+# vibraphone and the marimba by 5-9 dB (arrange.LEVEL_*): where a verse they led came out
+# too quiet with one of them, another instrument leads it.
 PIANO, E_PIANO, CELESTA, GLOCKENSPIEL, MUSIC_BOX, VIBRAPHONE, MARIMBA, XYLOPHONE = \
     0, 4, 8, 9, 10, 11, 12, 13
 ACCORDION, HARMONICA, NYLON_GUITAR, STEEL_GUITAR = 21, 22, 24, 25
@@ -26,7 +28,7 @@ TRUMPET, TUBA, OBOE, CLARINET, FLUTE, RECORDER, PAN_FLUTE, OCARINA = \
     56, 58, 68, 71, 73, 74, 75, 79
 
 STYLES = {
-    "twinkle_twinkle": Style(tempo=100, leads=[GLOCKENSPIEL, FLUTE, VIBRAPHONE],
+    "twinkle_twinkle": Style(tempo=100, leads=[GLOCKENSPIEL, FLUTE, CELESTA],
                              chord_program=NYLON_GUITAR, chord_pattern="arp",
                              voice_programs=(CELESTA, FLUTE), volume=1.047),
     "frere_jacques": Style(tempo=112, leads=[CLARINET, XYLOPHONE, FLUTE],
@@ -48,7 +50,7 @@ STYLES = {
     "alle_meine_entchen": Style(tempo=108, leads=[CLARINET, XYLOPHONE, ACCORDION],
                                 chord_program=ACCORDION, chord_pattern="oompah",
                                 bass_program=TUBA, voice_programs=(FLUTE, OBOE), volume=1.0),
-    "this_old_man": Style(tempo=116, leads=[MARIMBA, PIANO, PAN_FLUTE],
+    "this_old_man": Style(tempo=116, leads=[XYLOPHONE, PIANO, PAN_FLUTE],
                           chord_program=NYLON_GUITAR, chord_pattern="strum",
                           voice_programs=(VIBRAPHONE, FLUTE), volume=1.0),
     "yankee_doodle": Style(tempo=124, leads=[FLUTE, XYLOPHONE, TRUMPET],
@@ -61,7 +63,7 @@ STYLES = {
     "pec_nam_spadla": Style(tempo=116, leads=[CLARINET, GLOCKENSPIEL, ACCORDION],
                             chord_program=ACCORDION, chord_pattern="oompah",
                             bass_program=TUBA, voice_programs=(FLUTE, OBOE), volume=1.0),
-    "kocka_leze_dirou": Style(tempo=104, leads=[MARIMBA, FLUTE, RECORDER],
+    "kocka_leze_dirou": Style(tempo=104, leads=[XYLOPHONE, FLUTE, RECORDER],
                               chord_program=HARP, chord_pattern="arp",
                               voice_programs=(VIBRAPHONE, FLUTE), volume=0.968),
     "prsi_prsi": Style(tempo=120, leads=[RECORDER, VIBRAPHONE, OBOE],
@@ -80,9 +82,12 @@ STYLES = {
     "kdyby_byl_bavorov": Style(tempo=112, leads=[CLARINET, MARIMBA, PAN_FLUTE],
                                chord_program=ACCORDION, chord_pattern="oompah",
                                bass_program=TUBA, voice_programs=(FLUTE, OBOE), volume=1.053),
-    "ovcaci_ctveraci": Style(tempo=108, leads=[PAN_FLUTE, XYLOPHONE, FLUTE],
+    # A short verse: an interlude after every second one, so it is heard six times,
+    # not eleven.
+    "ovcaci_ctveraci": Style(tempo=100, leads=[PAN_FLUTE, XYLOPHONE, FLUTE],
                              chord_program=ACCORDION, chord_pattern="oompah",
-                             bass_program=TUBA, voice_programs=(CLARINET, FLUTE), volume=0.959),
+                             bass_program=TUBA, voice_programs=(CLARINET, FLUTE), volume=0.959,
+                             interlude_every=2),
     "zajicek_ve_sve_jamce": Style(tempo=100, leads=[GLOCKENSPIEL, FLUTE, MARIMBA],
                                   chord_program=PIZZICATO, chord_pattern="oompah",
                                   voice_programs=(CLARINET, FLUTE), volume=0.986),

@@ -1,8 +1,15 @@
 """Traditional children's tunes in the public domain, written out note by note.
 
 The first group are tunes known all over Europe; the second are Czech children's songs
-(folk tunes, each melody checked against a published transcription). Chords are our own
-plain harmonisation.
+(folk tunes). Chords are our own plain harmonisation.
+
+Where each melody was checked is named above it. Most of these tunes are sung the same
+way in every songbook; where a check rests on memory of a well-known published version
+rather than on a page read while writing this file, the comment says so plainly. One
+page was read: the teaching sheet "Výběr písní pro klavírní improvizaci" (Rysánková,
+Faculty of Education, Masaryk University), which gives the words split into sung
+syllables, the range and the chords, but no rhythm, of Ovčáci, čtveráci, Skákal pes,
+Běží liška k Táboru and Pec nám spadla.
 
 Melodies are written in C (Old MacDonald in G) around middle C; `key` moves the whole
 song to the key it is played in. Meter is (beats per bar, beat unit) as in a time
@@ -25,6 +32,8 @@ class Tune:
 
 
 TUNES = [
+    # The French tune "Ah! vous dirai-je, maman" as Mozart took it for the theme of his
+    # variations K. 265; checked from memory of that score.
     Tune(
         name="twinkle_twinkle",
         title="Twinkle, Twinkle, Little Star (Ah! vous dirai-je, maman)",
@@ -37,6 +46,8 @@ TUNES = [
             C | F C | F C | G C |
             C F | C G | C F | C G |
             C | F C | F C | G C |"""),
+    # The round as printed in French and German school songbooks; from memory of that
+    # common version.
     Tune(
         name="frere_jacques",
         title="Frere Jacques (Bruder Jakob)",
@@ -49,6 +60,8 @@ TUNES = [
             C | C | C | C |
             C | C | C | C |""",
         canon=(2, 4)),
+    # The refrain form of English-language children's songbooks ("E-I-E-I-O" on B A A G),
+    # with the "here a moo, there a moo" bars; from memory of that common version.
     Tune(
         name="old_macdonald",
         title="Old MacDonald Had a Farm",
@@ -64,6 +77,7 @@ TUNES = [
             G | C G | G D | G |
             G | G | G | G |
             G | C G | G D | G |"""),
+    # Lowell Mason's tune as printed in American children's songbooks; from memory.
     Tune(
         name="mary_lamb",
         title="Mary Had a Little Lamb",
@@ -74,6 +88,7 @@ TUNES = [
         chords="""
             C | C | G | C |
             C | C | G | C |"""),
+    # The nursery-rhyme tune as in English children's songbooks; from memory.
     Tune(
         name="london_bridge",
         title="London Bridge Is Falling Down",
@@ -84,6 +99,8 @@ TUNES = [
         chords="""
             C | C | G7 | C |
             C | C | G7 | C |"""),
+    # The round in 6/8 as in English children's songbooks (Eliphalet Oram Lyte's 1881 form);
+    # from memory of that common version.
     Tune(
         name="row_your_boat",
         title="Row, Row, Row Your Boat",
@@ -97,6 +114,7 @@ TUNES = [
             C | C | C | C |
             C | C | G7 | C |""",
         canon=(2, 4)),
+    # The German children's song as in German school songbooks; from memory.
     Tune(
         name="alle_meine_entchen",
         title="Alle meine Entchen",
@@ -109,6 +127,7 @@ TUNES = [
             C | C | F | C |
             F | C | G7 | C |
             G7 | C |"""),
+    # The counting song as in English children's songbooks; from memory.
     Tune(
         name="this_old_man",
         title="This Old Man",
@@ -120,6 +139,7 @@ TUNES = [
         chords="""
             C | C | F | G7 |
             C | C | G7 | C |"""),
+    # Verse and chorus as in American songbooks; from memory of that common version.
     Tune(
         name="yankee_doodle",
         title="Yankee Doodle",
@@ -136,6 +156,8 @@ TUNES = [
             F | F | G7 | C |"""),
 
     # --- Czech children's songs -------------------------------------------------------
+    # Syllables, range (e1-h1) and chords as on the Masaryk University sheet named above;
+    # the notes from memory of the school-songbook version ("Skákal pes přes oves").
     Tune(
         name="skakal_pes",
         title="Skákal pes",
@@ -146,6 +168,8 @@ TUNES = [
         chords="""
             C | C | C | G7 |
             G7 | G7 | G7 | G7 C |"""),
+    # Syllables, range (e1-h1) and chords as on the Masaryk University sheet named above;
+    # the notes from memory of the school-songbook version.
     Tune(
         name="pec_nam_spadla",
         title="Pec nám spadla",
@@ -156,6 +180,7 @@ TUNES = [
         chords="""
             C | C | C | G7 |
             G7 | G7 | G7 | C |"""),
+    # The common school-songbook version (the tune of the "Mantovana" family); from memory.
     Tune(
         name="kocka_leze_dirou",
         title="Kočka leze dírou",
@@ -168,6 +193,7 @@ TUNES = [
             C | C | F | C | F | C |
             G7 | C | G7 | C |
             G7 | C | G7 | C |"""),
+    # The common school-songbook version ("Prší, prší, jen se leje"); from memory.
     Tune(
         name="prsi_prsi",
         title="Prší, prší",
@@ -178,6 +204,8 @@ TUNES = [
         chords="""
             C | C | C | C |
             F | C | G7 | C |"""),
+    # Syllables, range (d1-a1) and chords as on the Masaryk University sheet named above;
+    # the notes from memory of the school-songbook version.
     Tune(
         name="bezi_liska",
         title="Běží liška k Táboru",
@@ -188,6 +216,7 @@ TUNES = [
         chords="""
             C | C | C | G7 |
             C | G7 C | C | G7 C |"""),
+    # The common school-songbook version; from memory.
     Tune(
         name="travicka_zelena",
         title="Travička zelená",
@@ -202,6 +231,7 @@ TUNES = [
             C F | C | G7 | C |
             G7 | C | G7 | C |
             C F | C | G7 | C |"""),
+    # The common school-songbook version; from memory.
     Tune(
         name="holka_modrooka",
         title="Holka modrooká",
@@ -216,6 +246,7 @@ TUNES = [
             C F | C | G7 | C |
             G7 | C | G7 | C G7 |
             C F | C | G7 | C |"""),
+    # The common school-songbook version; from memory.
     Tune(
         name="kdyby_byl_bavorov",
         title="Kdyby byl Bavorov",
@@ -230,19 +261,25 @@ TUNES = [
             C | C | G7 | C |
             F | F C | G7 | G7 C |
             C | C | G7 | C |"""),
-    # The rhythm follows the words (two quick syllables and a long one: "O-vča-ci").
+    # Syllables ("O-včá-ci, čtve-rá-ci, vy jste na-ši vič-ku i tu čo-čo-vič-ku vy-pá-sli"),
+    # range (d1-a1) and chords as on the Masaryk University sheet named above. The rhythm
+    # of the opening is the published one as remembered from school songbooks (not read
+    # here): "O-včá-ci" and "čtve-rá-ci" each in three even quarters and a rest, so the
+    # long "čá" and "rá" fall on full beats; the rest of the verse in eighths as sung.
     Tune(
         name="ovcaci_ctveraci",
         title="Ovčáci, čtveráci",
         meter=(2, 4), key=2,
         melody="""
-            C4:0.5 E4:0.5 G4 | C4:0.5 E4:0.5 G4 |
+            C4 E4 | G4 R | C4 E4 | G4 R |
             E4:0.5 E4:0.5 D4:0.5 E4:0.5 | F4 D4 |
             E4:0.5 E4:0.5 D4:0.5 E4:0.5 | F4 D4 | E4 D4 | C4:2 |""",
         chords="""
-            C | C | C | G7 |
+            C | C | C | C |
+            C | G7 |
             C | G7 | C G7 | C |"""),
-    # The Czech words to an old German folk tune ("Häschen in der Grube").
+    # The Czech words to an old German folk tune ("Häschen in der Grube"), as in German
+    # school songbooks; from memory.
     Tune(
         name="zajicek_ve_sve_jamce",
         title="Zajíček ve své jamce",
