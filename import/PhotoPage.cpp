@@ -101,7 +101,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   count = Relabel(labels);
   count = AbsorbSmallRegions(labels, count, lab, inset, core);
   count = MergeRegions(labels, count, lab, edge, detail.rules);
-  SmoothBoundaries(labels, smoothing + 1, 4);
+  SmoothBoundaries(labels, smoothing + 3, 4);
   count = Relabel(labels);
   count = AbsorbSmallRegions(labels, count, lab, inset, core);
   OpenRegions(labels, neck);
