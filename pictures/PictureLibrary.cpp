@@ -18,6 +18,42 @@ QString InFolder(const QString& folder, const QString& name) {
 }
 }  // namespace
 
+namespace {
+// The user's collation, ignoring case; made per use (costly, so once per sort), since the
+// user's locale may change while the program runs.
+QCollator NameCollator() {
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  return collator;
+}
+
+bool NameBefore(const QCollator& collator, const QString& a, const QString& b) {
+  const int order = collator.compare(a, b);
+  // Names that differ only in case keep a fixed order.
+  return order != 0 ? order < 0 : a < b;
+}
+}  // namespace
+
+bool PictureNameBefore(const QString& a, const QString& b) { return NameBefore(NameCollator(), a, b); }
+
+qsizetype SortedPlace(const QStringList& pictures, const QString& picture) {
+  qsizetype ordinary = pictures.size();
+  if (!pictures.isEmpty()) {
+    // Only the last entry can be the new-picture page; its header says.
+    QFile file;
+    QString reason;
+    char bytes[PictureHeader::Size];
+    if (OpenRegularFile(file, pictures.last(), reason) == OpenedFile::Regular &&
+        file.read(bytes, PictureHeader::Size) == PictureHeader::Size &&
+        uint8_t(PictureHeader::FromBytes(bytes).PictureKind & 0xff) == kNewPicturePage)
+      --ordinary;
+  }
+  const QCollator collator = NameCollator();
+  return std::upper_bound(pictures.begin(), pictures.begin() + ordinary, picture,
+                          [&collator](const QString& a, const QString& b) { return NameBefore(collator, a, b); }) -
+         pictures.begin();
+}
+
 PictureLibrary ScanPictureLibrary(const QString& dataFolder) {
   PictureLibrary library;
   QString newPicturePage;
@@ -53,13 +89,9 @@ PictureLibrary ScanPictureLibrary(const QString& dataFolder) {
     }
   }
 
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::sort(library.pictures.begin(), library.pictures.end(), [&collator](const QString& a, const QString& b) {
-    const int order = collator.compare(a, b);
-    // Names that differ only in case keep a fixed order.
-    return order != 0 ? order < 0 : a < b;
-  });
+  const QCollator collator = NameCollator();
+  std::sort(library.pictures.begin(), library.pictures.end(),
+            [&collator](const QString& a, const QString& b) { return NameBefore(collator, a, b); });
   if (!newPicturePage.isEmpty()) library.pictures << newPicturePage;
   return library;
 }

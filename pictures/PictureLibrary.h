@@ -18,4 +18,11 @@ struct PictureLibrary {
 // opened). A missing folder gives an empty library.
 PictureLibrary ScanPictureLibrary(const QString& dataFolder);
 
+// Whether picture file `a` comes before `b` in that order of names.
+bool PictureNameBefore(const QString& a, const QString& b);
+
+// Where an ordinary picture `picture` takes its place among `pictures` listed as
+// ScanPictureLibrary lists them (the new-picture page, if there is one, stays last).
+qsizetype SortedPlace(const QStringList& pictures, const QString& picture);
+
 }  // namespace pinxel

@@ -177,7 +177,9 @@ int main(int argc, char** argv) {
   }
   // Image files named on the command line ("Open with" of a file manager) become pictures
   // once the window is up.
-  ImportAfterFirstPaint(*mainWindow, PictureFileArguments(QCoreApplication::arguments()));
+  QList<QByteArray> rawArguments;  // the toolkit has taken its own options out of argv
+  for (int i = 0; i < argc; ++i) rawArguments << QByteArray(argv[i]);
+  ImportAfterFirstPaint(*mainWindow, PictureFileArguments(rawArguments));
   ShowCoveringScreen(*mainWindow);
   StartupStamp("main window shown");
   if (!offerProblems.isEmpty()) {

@@ -3,7 +3,8 @@
 #include "app/window/MainF.h"
 #include "controls/PaintBox.h"
 
-#include <QFileInfo>
+#include <QDir>
+#include <QFile>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -15,22 +16,30 @@ bool OpensSettingsFirst(const QStringList& arguments) {
   return arguments.size() > 1 && arguments[1].toUpper() == QStringLiteral("P");
 }
 
-QStringList PictureFileArguments(const QStringList& arguments) {
-  QStringList files;
-  for (qsizetype i = OpensSettingsFirst(arguments) ? 2 : 1; i < arguments.size(); ++i)
-    if (!arguments[i].isEmpty()) files << QFileInfo(arguments[i]).absoluteFilePath();
+QList<QByteArray> PictureFileArguments(const QList<QByteArray>& arguments) {
+  QList<QByteArray> files;
+  const bool settings = arguments.size() > 1 && arguments[1].toUpper() == "P";
+  const QByteArray here = QFile::encodeName(QDir::currentPath());
+  for (qsizetype i = settings ? 2 : 1; i < arguments.size(); ++i) {
+    const QByteArray& argument = arguments[i];
+    if (argument.isEmpty() || argument.startsWith('-')) continue;
+    files << (argument.startsWith('/') ? argument : here + '/' + argument);
+  }
   return files;
 }
 
-QStringList DroppedPictureFiles(const QMimeData* data) {
-  QStringList files;
+QList<QByteArray> DroppedPictureFiles(const QMimeData* data) {
+  QList<QByteArray> files;
   if (!data || !data->hasUrls()) return files;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile() && !url.toLocalFile().isEmpty()) files << url.toLocalFile();
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) continue;
+    // The path's own bytes, not its text: a name that is not UTF-8 survives.
+    files << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  }
   return files;
 }
 
-void ImportAfterFirstPaint(TMainFrm& window, const QStringList& files) {
+void ImportAfterFirstPaint(TMainFrm& window, const QList<QByteArray>& files) {
   if (files.isEmpty()) return;
   QObject::connect(
       &window, &TMainFrm::firstPainted, &window,

@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 class QMimeData;
@@ -13,15 +15,18 @@ class TMainFrm;
 // The program's first argument "P" (any case) opens the settings dialog before the window.
 bool OpensSettingsFirst(const QStringList& arguments);
 
-// The files to import among the program's arguments (`arguments[0]` is the program): all
-// the others but a leading "P" switch, as absolute paths.
-QStringList PictureFileArguments(const QStringList& arguments);
+// The files to import among the program's arguments as the system gave them, bytes (after
+// the toolkit took its own; `arguments[0]` is the program): every other one but a leading "P"
+// switch and any starting with "-" (an option, never a file: "./-x" names that file), as
+// absolute paths. Kept as bytes, so a name that is not UTF-8 still opens.
+QList<QByteArray> PictureFileArguments(const QList<QByteArray>& arguments);
 
-// The local files of a drag (web addresses and other data are not files to import).
-QStringList DroppedPictureFiles(const QMimeData* data);
+// The local files of a drag, their paths as bytes (web addresses and other data are not files
+// to import).
+QList<QByteArray> DroppedPictureFiles(const QMimeData* data);
 
 // Imports `files` into the window once its paint area has first been painted, so the window
 // is up before the work starts.
-void ImportAfterFirstPaint(TMainFrm& window, const QStringList& files);
+void ImportAfterFirstPaint(TMainFrm& window, const QList<QByteArray>& files);
 
 }  // namespace pinxel

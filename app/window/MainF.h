@@ -106,6 +106,8 @@ public:
   // --- the family's own pictures ---
   // Makes pictures in the Data folder of image files on a worker thread; the last one made
   // is then shown, each file that fails is reported.
+  // Paths as bytes (a name that is not UTF-8 opens too), or as text.
+  void ImportPictureFiles(const QList<QByteArray>& files);
   void ImportPictureFiles(const QStringList& files);
 
 signals:
@@ -182,7 +184,7 @@ private:
   void LoadShownPicture(const QString& pictureFileName);
   void ShowMusicButton(bool on);
   void ShowImportedPictures(const QStringList& pictures, const QStringList& errors);
-  void ShowImportedPicture(const QString& picture);
+  void ShowImportedPicture(const QStringList& pictures);
 
   std::mt19937& m_random;
   std::unique_ptr<ClipSounds> m_sounds;

@@ -9,23 +9,20 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <exception>
 
 namespace pinxel {
 
-namespace {
-int IndexOfFile(const QStringList& pictures, const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  for (int i = 0; i < pictures.size(); ++i)
-    if (QFileInfo(pictures[i]).fileName() == name) return i;
-  return -1;
-}
-}  // namespace
-
 void TMainFrm::ImportPictureFiles(const QStringList& files) {
+  QList<QByteArray> paths;
+  for (const QString& file : files) paths << QFile::encodeName(file);
+  ImportPictureFiles(paths);
+}
+
+void TMainFrm::ImportPictureFiles(const QList<QByteArray>& files) {
   if (files.isEmpty() || m_closed) return;
   // Without a Data folder the pictures would land in whatever folder is current.
   if (DataFolder.isEmpty()) {
@@ -49,7 +46,7 @@ void TMainFrm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainFrm::dropEvent(QDropEvent* event) {
-  const QStringList files = DroppedPictureFiles(event->mimeData());
+  const QList<QByteArray> files = DroppedPictureFiles(event->mimeData());
   if (files.isEmpty()) return;
   event->acceptProposedAction();
   ImportPictureFiles(files);
@@ -61,7 +58,7 @@ void TMainFrm::ShowImportedPictures(const QStringList& pictures, const QStringLi
   QStringList problems = errors;
   if (!pictures.isEmpty()) {
     try {
-      ShowImportedPicture(pictures.last());
+      ShowImportedPicture(pictures);
     } catch (const std::exception& error) {
       problems.prepend(QString::fromUtf8(error.what()));
     }
@@ -69,22 +66,20 @@ void TMainFrm::ShowImportedPictures(const QStringList& pictures, const QStringLi
   if (!problems.isEmpty()) ReportError(this, problems.join(QLatin1Char('\n')));
 }
 
-// The library is read anew, so the new picture takes its place in the usual order, and the
-// child goes to it the usual way: the colouring of the picture shown is saved first.
-void TMainFrm::ShowImportedPicture(const QString& picture) {
-  const PictureLibrary library = ScanPictureLibrary(DataFolder);
-  const int target = IndexOfFile(library.pictures, picture);
-  if (target < 0) return;  // removed again meanwhile
-  int shown = 0;
-  if (!PictureList.isEmpty()) {
-    shown = IndexOfFile(library.pictures, PictureList[PictureIndex]);
-    // The picture shown has left the folder: its colouring is saved while the list still
-    // names it.
-    if (shown < 0) SaveColouringState();
+// The new pictures take their sorted places in the list the window has (the folder is read
+// once per start), and the child goes to the last one the usual way: the colouring of the
+// picture shown is saved first.
+void TMainFrm::ShowImportedPicture(const QStringList& pictures) {
+  int last = -1;
+  for (const QString& picture : pictures) {
+    if (!QFileInfo::exists(picture)) continue;  // removed again meanwhile
+    const qsizetype place = SortedPlace(PictureList, picture);
+    if (!PictureList.isEmpty() && place <= PictureIndex) ++PictureIndex;
+    if (last >= place) ++last;
+    PictureList.insert(place, picture);
+    if (picture == pictures.last()) last = int(place);
   }
-  PictureList = library.pictures;
-  PictureIndex = std::max(shown, 0);
-  GoToPicture(target);
+  if (last >= 0) GoToPicture(last);
 }
 
 }  // namespace pinxel

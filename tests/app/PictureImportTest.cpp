@@ -8,6 +8,7 @@
 #include "pictures/PictureLibrary.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -137,7 +138,9 @@ TEST_F(PictureImport, FileArgumentsAreImportedOnceTheWindowIsUpAndTheLastIsShown
                               Drawing(QStringLiteral("a.bmp")), NotAnImage(QStringLiteral("x.gif"))};
   window = std::make_unique<TMainFrm>(random);
   window->resize(901, 689);
-  ImportAfterFirstPaint(*window, PictureFileArguments(arguments));
+  QList<QByteArray> raw;
+  for (const QString& argument : arguments) raw << QFile::encodeName(argument);
+  ImportAfterFirstPaint(*window, PictureFileArguments(raw));
   QCoreApplication::processEvents();
   EXPECT_EQ(window->findChild<PictureImporter*>(), nullptr);  // not before the window is up
   window->show();
@@ -156,12 +159,12 @@ TEST_F(PictureImport, FileArgumentsAreImportedOnceTheWindowIsUpAndTheLastIsShown
   EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("x.gif")));
 }
 
-TEST(PictureImportArguments, TheFirstArgumentPStillOpensTheSettingsAndIsNoFile) {
-  const QString here = QDir::currentPath();
+TEST(PictureImportArguments, TheFirstArgumentPStillOpensTheSettingsAndOptionsAreNoFiles) {
+  const QByteArray here = QFile::encodeName(QDir::currentPath());
   struct Case {
-    QStringList arguments;
+    QList<QByteArray> arguments;
     bool settings;
-    QStringList files;
+    QList<QByteArray> files;
   } cases[] = {
       {{"pinxel"}, false, {}},
       {{"pinxel", "P"}, true, {}},
@@ -169,9 +172,16 @@ TEST(PictureImportArguments, TheFirstArgumentPStillOpensTheSettingsAndIsNoFile) 
       {{"pinxel", "kresba.png", "P"}, false, {here + "/kresba.png", here + "/P"}},
       {{"pinxel", "/obrázky/a.jpg", "b.svg"}, false, {"/obrázky/a.jpg", here + "/b.svg"}},
       {{"pinxel", "PP"}, false, {here + "/PP"}},
+      // Options are never files; "./-x" names that file.
+      {{"pinxel", "-P"}, false, {}},
+      {{"pinxel", "-reverse", "--x", "./-x", "a.png"}, false, {here + "/./-x", here + "/a.png"}},
+      // A name that is not UTF-8 keeps its bytes.
+      {{"pinxel", "/d/kresba\xff.png"}, false, {"/d/kresba\xff.png"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OpensSettingsFirst(c.arguments), c.settings) << c.arguments.join(' ').toStdString();
+    QStringList text;
+    for (const QByteArray& argument : c.arguments) text << QString::fromLocal8Bit(argument);
+    EXPECT_EQ(OpensSettingsFirst(text), c.settings) << c.arguments.join(' ').toStdString();
     EXPECT_EQ(PictureFileArguments(c.arguments), c.files) << c.arguments.join(' ').toStdString();
   }
 }
@@ -183,13 +193,13 @@ TEST(PictureImporter, BatchesHandedInMeanwhileFollowInOrder) {
   std::atomic<bool> first{true};
   PictureImporter importer(
       QStringLiteral("unused"), [&](const PictureImporter::Outcome& outcome) { outcomes.push_back(outcome); },
-      [&](const QString& file, const QString&) -> QString {
+      [&](const QByteArray& file, const QString&) -> QString {
         if (first.exchange(false)) {
           entered.set_value();
           while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (file.startsWith(u'!')) throw std::runtime_error("Soubor „" + file.mid(1).toStdString() + "“ není obrázek.");
-        return file + QStringLiteral(".pinx");
+        if (file.startsWith('!')) throw std::runtime_error("Soubor „" + file.mid(1).toStdString() + "“ není obrázek.");
+        return QString::fromUtf8(file + ".pinx");
       });
   importer.Import({"a", "!b"});
   entered.get_future().wait();
@@ -212,12 +222,12 @@ TEST(PictureImporter, DestroyedDuringAnImportStopsAfterTheFileInHandAndDeliversN
   {
     PictureImporter importer(
         QStringLiteral("unused"), [&](const PictureImporter::Outcome&) { delivered = true; },
-        [&](const QString& file, const QString&) -> QString {
+        [&](const QByteArray& file, const QString&) -> QString {
           if (imported++ == 0) {
             entered.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
           }
-          return file;
+          return QString::fromUtf8(file);
         });
     importer.Import({"a", "b", "c"});
     importer.Import({"d"});
@@ -241,6 +251,56 @@ TEST_F(PictureImport, ClosingTheWindowDuringAnImportKeepsTheColouringAndShowsNot
   // The picture was made whole or not at all.
   for (const QString& entry : DataEntries())
     EXPECT_FALSE(entry.endsWith(QStringLiteral(".tmp"))) << entry.toStdString();
+}
+
+TEST_F(PictureImport, ANewPictureTakesItsSortedPlaceWithoutTheFolderBeingReadAgain) {
+  TMainFrm& w = OpenColoured();
+  // Put there by other means after the start: the list stays as the start read it.
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  w.ImportPictureFiles(QStringList{Drawing(QStringLiteral("c.png"))});
+  WaitForImports(w.findChild<PictureImporter*>());
+  EXPECT_EQ(Names(Inside(w).PictureList()), (QStringList{"b.pinx", "c.pinx", "d.pinx"}));
+  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("c"));
+  ExpectColouringOfBKept(w);
+}
+
+TEST_F(PictureImport, AResultWaitsWhileAModalDialogIsOpen) {
+  TMainFrm& w = OpenColoured();
+  QDialog dialog(&w);
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  w.ImportPictureFiles(QStringList{Drawing(QStringLiteral("c.png"))});
+  // Long enough for the helper to be done: the picture is written but not shown.
+  QDeadlineTimer deadline(std::chrono::minutes(1));
+  while (!QFile::exists(Picture(QStringLiteral("c"))) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(w.findChild<PictureImporter*>()->Busy());
+  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
+  dialog.close();
+  WaitForImports(w.findChild<PictureImporter*>());
+  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("c"));
+}
+
+TEST_F(PictureImport, AHelperThatCrashesLeavesTheWindowAndItsColouring) {
+  TMainFrm& w = OpenColoured();
+  const QString crashing = JoinPath(sources, QStringLiteral("crashing-helper"));
+  QFile script(crashing);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nkill -SEGV $$\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray realHelper = qgetenv("PINXEL_IMPORT_HELPER");
+  qputenv("PINXEL_IMPORT_HELPER", QFile::encodeName(crashing));
+  w.ImportPictureFiles(QStringList{Drawing(QStringLiteral("c.png"))});
+  WaitForImports(w.findChild<PictureImporter*>());
+  qputenv("PINXEL_IMPORT_HELPER", realHelper);
+  ASSERT_EQ(PictureErrors().size(), 1);
+  EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("„c.png“"))) << PictureErrors()[0].toStdString();
+  EXPECT_EQ(DataEntries(), (QStringList{"b.pinx", "d.pinx"}));
+  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
 }
 
 }  // namespace pinxel
