@@ -136,7 +136,23 @@ void CheckBmp(QByteArrayView b, const QString& name) {
   } else {
     return;  // a header Qt's reader judges itself
   }
-  if (compression != 0 && compression != 3 && compression != 6) return;     // run-length coded
+  if (compression == 1 || compression == 2) {
+    // Run-length coded (8 or 4 bits a pixel): the records up to the end-of-bitmap one.
+    for (qint64 at = offset;;) {
+      if (at + 2 > b.size()) Damaged(name);
+      const int count = uchar(b[at]), code = uchar(b[at + 1]);
+      at += 2;
+      if (count > 0 || code == 0) continue;  // a run, or the end of a line
+      if (code == 1) return;                 // the end of the bitmap
+      if (code == 2) {
+        at += 2;  // a jump
+        continue;
+      }
+      const qint64 bytes = compression == 1 ? code : (code + 1) / 2;  // pixels as they are
+      at += bytes + (bytes & 1);
+    }
+  }
+  if (compression != 0 && compression != 3 && compression != 6) return;     // a coding Qt's reader judges
   if (std::abs(width) > (1 << 24) || std::abs(height) > (1 << 24)) return;  // refused by its size
   const qint64 stride = ((std::abs(width) * bits + 31) / 32) * 4;
   if (offset + stride * std::abs(height) > b.size()) Damaged(name);

@@ -13,7 +13,8 @@ namespace pinxel {
 // - PNG: every chunk's CRC, up to IEND;
 // - GIF: its blocks up to the end of the first frame (the one read); no frame, or a first
 //   frame of no pixels or no pixel data, is Empty;
-// - BMP: uncompressed pixel data as long as the header says;
+// - BMP: uncompressed pixel data as long as the header says, run-length coded data up to
+//   its end-of-bitmap record;
 // - WebP: as long as its RIFF header says.
 // `format` is the one Qt's reader found ("jpeg", "png", ...); others pass. Throws ImportError
 // (Damaged, TooComplex, Empty) naming the file `name`.

@@ -149,6 +149,43 @@ QByteArray Gif(const QImage& image) {
   return gif + QByteArray("\x00\x3b", 2);
 }
 
+QByteArray BmpRle8(const QImage& image) {
+  const auto index = [&](int x, int y) { return char(qGray(image.pixel(x, y)) >= 128 ? 1 : 0); };
+  QByteArray pixels;
+  for (int y = image.height() - 1; y >= 0; --y) {  // bottom-up
+    for (int x = 0; x < image.width();) {
+      int run = 1;
+      while (x + run < image.width() && run < 255 && index(x + run, y) == index(x, y)) ++run;
+      pixels += char(run);
+      pixels += index(x, y);
+      x += run;
+    }
+    pixels += QByteArray("\0\0", 2);  // end of line
+  }
+  pixels += QByteArray("\0\1", 2);  // end of bitmap
+  QByteArray bmp("BM");
+  const auto add = [&](quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp += char(value >> (8 * i));
+  };
+  const quint32 offset = 14 + 40 + 2 * 4;
+  add(offset + quint32(pixels.size()), 4);
+  add(0, 4);
+  add(offset, 4);
+  add(40, 4);
+  add(quint32(image.width()), 4);
+  add(quint32(image.height()), 4);
+  add(1, 2);
+  add(8, 2);
+  add(1, 4);  // run-length coded, 8 bits
+  add(quint32(pixels.size()), 4);
+  add(2835, 4);
+  add(2835, 4);
+  add(2, 4);
+  add(0, 4);
+  bmp += QByteArray("\0\0\0\0\xff\xff\xff\0", 8);  // black, white
+  return bmp + pixels;
+}
+
 QByteArray Png16(QSize size) { return Encoded(CleanDrawing(size, 4).convertToFormat(QImage::Format_RGBX64), "png"); }
 
 }  // namespace pinxel

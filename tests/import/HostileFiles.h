@@ -29,6 +29,8 @@ QByteArray JpegWithScans(const QImage& image, int scans);
 QByteArray GifWithEmptyFrame(int width, int height);
 // `image` as a GIF (Qt has no GIF writer).
 QByteArray Gif(const QImage& image);
+// `image` as a run-length coded BMP of 8 bits a pixel (black or white by the pixel's lightness).
+QByteArray BmpRle8(const QImage& image);
 // A 16-bit-per-channel PNG of the test drawing at `size`.
 QByteArray Png16(QSize size);
 

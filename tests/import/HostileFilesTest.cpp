@@ -75,6 +75,7 @@ TEST(HostileFiles, AreRefusedWithTheirProblemAndNothingIsWritten) {
       {"crc.png", badCrc, ImportProblem::Damaged, "poškozený"},
       {"cut.gif", Cut(Gif(Drawing()), 0.6), ImportProblem::Damaged, "poškozený"},
       {"cut.bmp", Cut(Encoded(Drawing(), "bmp"), 0.6), ImportProblem::Damaged, "poškozený"},
+      {"cutrle.bmp", Cut(BmpRle8(Drawing()), 0.6), ImportProblem::Damaged, "poškozený"},
       {"cut.webp", Cut(Encoded(Drawing(), "webp", 90), 0.6), ImportProblem::Damaged, "poškozený"},
       {"black.png", Encoded(black, "png"), ImportProblem::NoLines, "čáry"},
       {"empty.gif", GifWithEmptyFrame(200, 150), ImportProblem::Empty, "prázdný"},
@@ -132,12 +133,13 @@ TEST(HostileFiles, HealthyFilesOfEveryDeclaredFormatAreRead) {
   const QString in = MakeTempFolder("in"), data = MakeTempFolder("data");
   Write(in + "/drawing.webp", Encoded(Drawing(), "webp", 90));
   Write(in + "/drawing.gif", Gif(Drawing()));
+  Write(in + "/rle.bmp", BmpRle8(Drawing()));
   // 16 bits a channel at the pixel limit: read as 8 bits, within the limit's memory.
   Write(in + "/scan.png", Png16(QSize(1000, 750)));
   // An SVG keeps its embedded images (under the limit) and its references inside the file.
   Write(in + "/embedded.svg", SvgWithEmbeddedPngs(2, 100));
   Write(in + "/uses.svg", SvgUseBomb(3, 3));
-  for (const char* file : {"drawing.webp", "drawing.gif", "scan.png", "embedded.svg", "uses.svg"}) {
+  for (const char* file : {"drawing.webp", "drawing.gif", "rle.bmp", "scan.png", "embedded.svg", "uses.svg"}) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(ReadPictureSource(in + '/' + file, 750'000).isNull());
   }
