@@ -4,6 +4,7 @@
 // The same for a 12-megapixel JPEG photo (4000x3000), which becomes a page of areas.
 #include "import/MakePage.h"
 #include "import/PictureImport.h"
+#include "import/client/HelperImport.h"
 #include "tests/import/ColourScenes.h"
 #include "tests/import/DegradedPage.h"
 
@@ -90,6 +91,23 @@ void BM_PhotoWholeFile(benchmark::State& state) {
   }
 }
 
+// The same as the window runs it since images are read in the import helper process: the
+// helper started (in its sandbox where one works), the picture file handed back and checked,
+// then written. Against BM_ImportWholeFile, this is what the separate process costs.
+void WholeFileThroughHelper(benchmark::State& state, const QString& image) {
+  QTemporaryDir data;
+  for (auto _ : state) {
+    const QString written =
+        WritePictureFileIntoFolder(MakePictureFileInHelper(QFile::encodeName(image)), data.path(), "kresba");
+    state.PauseTiming();
+    QFile::remove(written);
+    state.ResumeTiming();
+  }
+}
+
+void BM_ImportWholeFileThroughHelper(benchmark::State& state) { WholeFileThroughHelper(state, Data().jpeg); }
+void BM_PhotoWholeFileThroughHelper(benchmark::State& state) { WholeFileThroughHelper(state, Data().photoJpeg); }
+
 BENCHMARK(BM_ImportDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportClean)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportDecodeCleanFit)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -98,6 +116,8 @@ BENCHMARK(BM_ImportWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Mea
 BENCHMARK(BM_PhotoDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_PhotoWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ImportWholeFileThroughHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoWholeFileThroughHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 }  // namespace pinxel
@@ -107,6 +127,7 @@ using namespace pinxel;
 int main(int argc, char** argv) {
   // Nothing is shown: no display is needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("PINXEL_IMPORT_HELPER")) qputenv("PINXEL_IMPORT_HELPER", PINXEL_BUILT_HELPER);
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Data();  // the fixture is made before any timing
