@@ -20,7 +20,8 @@ from desktop import CONVERT, Checks, Program, Screen, scaled, use_program  # noq
 
 APP_ID = "cz.pinxel.pinxel"
 EXPECTED = [
-    "usr/bin/pinx", "usr/bin/pinxel", "usr/lib/pinxel/pinxel", "usr/lib/pinxel/pinxel-sound.so",
+    "usr/bin/pinx", "usr/bin/pinxel", "usr/lib/pinxel/pinxel", "usr/lib/pinxel/pinxel-import",
+    "usr/lib/pinxel/pinxel-sound.so",
     "usr/lib/pinxel/Media/select.wav", f"usr/share/applications/{APP_ID}.desktop",
     f"usr/share/metainfo/{APP_ID}.metainfo.xml", f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
     *[f"usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (48, 64, 128, 256)],
@@ -91,6 +92,13 @@ def main():
     pinx = os.path.join(root, "usr/bin/pinx")
     share = os.path.join(root, "usr/share/pinxel/pictures")
     first = run(pinx, "list", share).stdout.split("\n")[0]
+    # The unpacked tool reads an image in the import helper installed beside the program.
+    drawing = os.path.join(root, "kresba.svg")
+    with open(drawing, "w") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300"><rect x="20" y="20" '
+                'width="360" height="260" fill="none" stroke="black" stroke-width="8"/></svg>')
+    packed = run(pinx, "pack", drawing, os.path.join(root, "kresba.pinx"))
+    check(packed.returncode == 0, f"pinx pack finds its import helper in the package ({packed.stderr.strip()})")
     use_program(os.path.join(root, "usr/bin/pinxel"))
     pb = scaled("PB1", width, height)
     expected_png = os.path.join(root, "first.png")
