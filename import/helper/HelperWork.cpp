@@ -140,7 +140,12 @@ HelperReply RunHelperRequest(const QStringList& arguments, QIODevice& input) {
   } catch (const std::bad_alloc&) {
     return failed(helper::ExitOutOfMemory, {});
   } catch (const std::exception& error) {
-    return failed(helper::ExitFailed, QString::fromUtf8(error.what()));
+    // pinx pack says what went wrong as it is; the family gets a Czech message (a library's
+    // own text, such as a failed assertion after an allocation that failed, is not for them).
+    if (request->pack) return failed(helper::ExitFailed, QString::fromUtf8(error.what()));
+    return failed(
+        helper::ExitFailed,
+        QStringLiteral("Obrázek „%1“ nejde přidat: soubor je poškozený nebo to není obrázek.").arg(request->name));
   }
 }
 
