@@ -11,8 +11,10 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
+#include <QThread>
 #include <QUrl>
 
 #include <atomic>
@@ -301,6 +303,27 @@ TEST_F(PictureImport, AHelperThatCrashesLeavesTheWindowAndItsColouring) {
   EXPECT_EQ(DataEntries(), (QStringList{"b.pinx", "d.pinx"}));
   EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
+}
+
+TEST_F(PictureImport, ClosingTheWindowEndsAHelperThatHangsAtOnce) {
+  TMainFrm& w = OpenColoured();
+  const QString hanging = JoinPath(sources, QStringLiteral("hanging-helper"));
+  QFile script(hanging);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nsleep 60\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray realHelper = qgetenv("PINXEL_IMPORT_HELPER");
+  qputenv("PINXEL_IMPORT_HELPER", QFile::encodeName(hanging));
+  w.ImportPictureFiles(QStringList{Drawing(QStringLiteral("c.png"))});
+  QThread::msleep(300);  // the helper is running
+  QElapsedTimer timer;
+  timer.start();
+  w.close();
+  window.reset();
+  qputenv("PINXEL_IMPORT_HELPER", realHelper);
+  EXPECT_LT(timer.elapsed(), 20'000);  // not the helper's 30 s time-out, nor its 60 s sleep
+  EXPECT_EQ(DataEntries(), (QStringList{"b.pinx", "b.pinxv", "d.pinx"}));
 }
 
 }  // namespace pinxel

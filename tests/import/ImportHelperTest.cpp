@@ -251,4 +251,24 @@ TEST(ImportHelperRun, TheSystemCallFilterRefusesWritingExecAndSockets) {
   EXPECT_FALSE(QFile::exists(QFile::decodeName(target)));
 }
 
+// Sanitizers reserve more address space than the limit; the helpers built with them run without it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceLimited = false;
+#else
+constexpr bool kAddressSpaceLimited = true;
+#endif
+
+TEST(ImportHelperRun, AnImageBeyondTheAddressSpaceLimitIsACzechMessageNotACrashOfTheCaller) {
+  if (!kAddressSpaceLimited) GTEST_SKIP() << "a sanitizer build runs the helper without the limit";
+  const QString folder = MakeTempFolder(QStringLiteral("memory"));
+  // Even a small image needs more than this once the helper's libraries are mapped.
+  const QString path = Drawing(folder, QStringLiteral("velký.png"));
+  HelperLimits limits = Limits(false);
+  limits.addressSpace = quint64(100) << 20;  // the real limit is fifteen times this
+  const HelperOutcome outcome =
+      RunImportHelper(RealHelper(), QFile::encodeName(path), QStringLiteral("velký.png"), {}, limits);
+  EXPECT_NE(outcome.status, Status::Done);
+  EXPECT_TRUE(outcome.message.contains(QStringLiteral("„velký.png“"))) << outcome.message.toStdString();
+}
+
 }  // namespace pinxel
