@@ -2,6 +2,7 @@
 
 #include "import/CvImage.h"
 #include "import/ImportError.h"
+#include "import/InkStrokes.h"
 #include "import/Regions.h"
 
 #include <algorithm>
@@ -13,10 +14,12 @@ namespace pinxel {
 
 namespace {
 // Sizes in pixels of a 1600x1200 page; other page sizes scale them.
-constexpr int kMargin = 24;          // white around the fitted picture
-constexpr double kLineWidth = 7;     // the bundled pictures' lines: no leak at any paint-area size
-constexpr double kWorkShrink = 2;    // the regions are found at half the page's scale
-constexpr double kClickable = 1600;  // an area keeps at least this many pixels inside its lines
+constexpr int kMargin = 24;             // white around the fitted picture
+constexpr double kLineWidth = 7;        // the bundled pictures' lines: no leak at any paint-area size
+constexpr double kWorkShrink = 2;       // the regions are found at half the page's scale
+constexpr double kClickable = 1600;     // an area keeps at least this many pixels inside its lines
+constexpr double kThickestStroke = 18;  // a cartoon's outline is thinner than this...
+constexpr double kShortestStroke = 80;  // ...and longer
 
 struct Detail {
   double graphScale;  // the segmentation's scale: larger, fewer first regions
@@ -79,7 +82,11 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   const double workUnit = unit / shrink;  // work pixels per pixel of a 1600x1200 page
 
   // Smoothed keeping edges: texture and JPEG noise go, the borders of things stay.
-  const cv::Mat bgr = ResizedBgr(picture, work);
+  cv::Mat bgr = ResizedBgr(picture, work);
+  // A cartoon's outlines are the lines themselves: painted over by the colours beside them,
+  // which then meet on the outline's centre line instead of each side drawing its own.
+  PaintOverStrokes(bgr, ThinDarkStrokes(bgr, std::max(3, int(std::lround(kThickestStroke * workUnit))),
+                                        std::max(4, int(std::lround(kShortestStroke * workUnit)))));
   cv::Mat smooth, lab;
   cv::bilateralFilter(bgr, smooth, 7, 30, 4);
   cv::bilateralFilter(smooth, lab, 7, 30, 4);

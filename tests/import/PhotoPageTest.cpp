@@ -1,6 +1,7 @@
 // Photos and colour pictures made into pages of areas: which way an image goes, and the
 // figures of every page of the test set (areas a child can hit, no page-sized area, thin
 // lines on the photo's real edges, no leak at any paint-area size).
+#include "import/CvImage.h"
 #include "import/ImageKind.h"
 #include "import/ImportError.h"
 #include "import/MakePage.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 namespace pinxel {
 
@@ -144,6 +146,25 @@ TEST(PhotoPage, EveryPageOfTheTestSetIsOneAChildCanColour) {
     ASSERT_EQ(page.image.size(), QSize(1600, 1200));
     ExpectChildsPage(page, image, name);
   }
+}
+
+TEST(PhotoPage, ACartoonsOutlinesBecomeTheLines) {
+  // The page's lines lie on the black outlines (about 10 pixels wide on the page), not
+  // beside them: nearly all line pixels (frame left out) are on an outline's ink.
+  const QImage cartoon = DrawScene(Scene::CartoonOutlined);
+  const CleanedPage page = MakeColouringPage(cartoon);
+  const QRect placed = page.placedRect;
+  cv::Mat grey;
+  cv::cvtColor(ResizedBgr(cartoon, {placed.width(), placed.height()}), grey, cv::COLOR_BGR2GRAY);
+  int lines = 0, onInk = 0;
+  for (int y = 16; y < placed.height() - 16; ++y)
+    for (int x = 16; x < placed.width() - 16; ++x)
+      if ((page.image.pixel(placed.x() + x, placed.y() + y) & 0xffffff) == 0) {
+        ++lines;
+        onInk += grey.at<uint8_t>(y, x) < 50;
+      }
+  ASSERT_GT(lines, 0);
+  EXPECT_GE(double(onInk) / lines, 0.83) << onInk << " of " << lines << " line pixels on the outlines";
 }
 
 TEST(PhotoPage, DetailSetsHowManyAreas) {

@@ -1,0 +1,61 @@
+#include "import/InkStrokes.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+namespace pinxel {
+
+cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest) {
+  cv::Mat grey;
+  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+  // A closing wider than a stroke fills it with its surroundings' brightness; the difference
+  // (black-hat) is large only on dark things thinner than that.
+  const int side = 2 * std::max(1, thickest / 2) + 1;
+  const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, {side, side});
+  cv::Mat hat;
+  cv::morphologyEx(grey, hat, cv::MORPH_BLACKHAT, square);
+  constexpr int kDark = 80, kContrast = 70;  // ink, not shading: dark and far below its ground
+  cv::Mat ink = (hat > kContrast) & (grey < kDark);
+
+  cv::Mat pieces, stats, centroids;
+  const int count = cv::connectedComponentsWithStats(ink, pieces, stats, centroids, 8, CV_32S);
+  std::vector<uint8_t> keep(size_t(count), 0);
+  for (int i = 1; i < count; ++i)
+    keep[size_t(i)] = std::max(stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT)) >= shortest;
+  cv::Mat strokes(bgr.size(), CV_8U, cv::Scalar(0));
+  for (int y = 0; y < pieces.rows; ++y) {
+    const int* row = pieces.ptr<int>(y);
+    auto* out = strokes.ptr<uint8_t>(y);
+    for (int x = 0; x < pieces.cols; ++x) out[x] = keep[size_t(row[x])] ? 255 : 0;
+  }
+  // The anti-aliased rim is half ink, half ground: it goes with the stroke.
+  cv::dilate(strokes, strokes, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  return strokes;
+}
+
+void PaintOverStrokes(cv::Mat& bgr, const cv::Mat& strokes) {
+  if (cv::countNonZero(strokes) == 0 || cv::countNonZero(strokes) == int(strokes.total())) return;
+  cv::Mat distance, nearest;
+  cv::distanceTransform(strokes == 0, distance, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
+  double most = 0;
+  cv::minMaxLoc(nearest, nullptr, &most);
+  auto colourOf = std::vector<cv::Vec3b>(size_t(most) + 1);
+  for (int y = 0; y < bgr.rows; ++y) {
+    const auto* mask = strokes.ptr<uint8_t>(y);
+    const int* near = nearest.ptr<int>(y);
+    const auto* pixel = bgr.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < bgr.cols; ++x)
+      if (!mask[x]) colourOf[size_t(near[x])] = pixel[x];
+  }
+  for (int y = 0; y < bgr.rows; ++y) {
+    const auto* mask = strokes.ptr<uint8_t>(y);
+    const int* near = nearest.ptr<int>(y);
+    auto* pixel = bgr.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < bgr.cols; ++x)
+      if (mask[x]) pixel[x] = colourOf[size_t(near[x])];
+  }
+}
+
+}  // namespace pinxel

@@ -1,0 +1,15 @@
+#pragma once
+#include <opencv2/core.hpp>
+
+namespace pinxel {
+
+// The dark thin strokes of a picture (a cartoon's outlines): pixels much darker than their
+// surroundings, in pieces thinner than `thickest` and longer than `shortest` pixels, with
+// their blended rim. Dark dots (eyes, buttons) and dark masses are not strokes. CV_8U mask.
+cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest);
+
+// Paints every pixel of `strokes` in the colour of the nearest pixel outside them: the
+// colours on either side meet on the stroke's centre line, where the page then draws it.
+void PaintOverStrokes(cv::Mat& bgr, const cv::Mat& strokes);
+
+}  // namespace pinxel
