@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -132,16 +133,41 @@ constexpr int ControlIndex(std::string_view name) {
   return -1;
 }
 
+// A control's name given at compile time, as a template argument: RowOf<"PB1">().
+template <std::size_t N>
+struct ControlName {
+  char text[N];
+  consteval ControlName(const char (&name)[N]) { std::copy_n(name, N, text); }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+// The row of a control named at compile time: a name the design does not have does not compile.
+template <ControlName Name>
+consteval std::size_t RowOf() {
+  constexpr int row = ControlIndex(Name.view());
+  static_assert(row >= 0, "the window's design has no control of that name");
+  return std::size_t(row);
+}
+
+// The row of a control named at compile time, with its kind and place.
+template <ControlName Name>
+constexpr const ControlDesign& DesignOf() {
+  return WindowControls[RowOf<Name>()];
+}
+
 // The crayons lie in one run of rows, Image2 .. Image17 in that order.
 constexpr int FirstCrayonRow = ControlIndex("Image2");
 constexpr int CrayonCount = 16;
 
 constexpr const ControlDesign& CrayonDesign(int crayonIndex) { return WindowControls[FirstCrayonRow + crayonIndex]; }
 
-// The design rectangle of a control by name (the row must exist).
-constexpr QRect DesignRect(std::string_view name) { return WindowControls[ControlIndex(name)].design; }
+// The design rectangle of a control named at compile time.
+template <ControlName Name>
+constexpr QRect DesignRect() {
+  return DesignOf<Name>().design;
+}
 
-constexpr QRect PaintAreaDesign = DesignRect("PB1");
+constexpr QRect PaintAreaDesign = DesignRect<"PB1">();
 
 // Runtime look-up by name, for names that come as text; -1 when unknown.
 int ControlIndex(QStringView name);

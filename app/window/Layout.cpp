@@ -41,7 +41,7 @@ QRect LaidOutRect(const ControlDesign& control, QSize client) {
 QRect LaidOutClientRect(const ControlDesign& control, QSize client) {
   const QRect rect = LaidOutRect(control, client);
   if (control.parent == ControlParent::Window) return rect;
-  return rect.translated(LaidOutRect(WindowControls[ControlIndex("Panel1")], client).topLeft());
+  return rect.translated(LaidOutRect(DesignOf<"Panel1">(), client).topLeft());
 }
 
 QByteArray LayoutJson(QSize client) {

@@ -36,6 +36,7 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace pinxel {
@@ -87,10 +88,30 @@ TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload
 
 TMainFrm::~TMainFrm() = default;
 
-// The control of a design row, typed (the row must be of that kind).
+namespace {
+// Whether a control of that kind is made as a widget of type Control (CreateControls below).
 template <typename Control>
-Control* TMainFrm::Make(const char* name) {
-  return static_cast<Control*>(m_controls[ControlIndex(name)]);
+consteval bool MadeAs(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Background:
+    case ControlKind::Crayon:
+    case ControlKind::Button: return std::is_same_v<Control, TImageButton>;
+    case ControlKind::Swatch: return std::is_same_v<Control, TSwatch>;
+    case ControlKind::ShadeScale: return std::is_same_v<Control, TShadeScale>;
+    case ControlKind::Label: return std::is_same_v<Control, QLabel>;
+    case ControlKind::PaintBox: return std::is_same_v<Control, TPaintBox>;
+    case ControlKind::Panel: return std::is_same_v<Control, QWidget>;
+  }
+  return false;
+}
+}  // namespace
+
+// The control of a design row, typed: a name the design lacks or a type its kind is not made
+// as does not compile.
+template <ControlName Name, typename Control>
+Control* TMainFrm::Make() {
+  static_assert(MadeAs<Control>(DesignOf<Name>().kind), "the design makes this control as another type");
+  return static_cast<Control*>(m_controls[RowOf<Name>()]);
 }
 
 // Every control of the design, created bottom to top so that later ones lie above, each at
@@ -128,30 +149,30 @@ void TMainFrm::CreateControls() {
     if (control.handCursor) widget->setCursor(Qt::PointingHandCursor);
     m_controls[row] = widget;
   }
-  Image1 = Make<TImageButton>("Image1");
+  Image1 = Make<"Image1", TImageButton>();
   for (int i = 0; i < CrayonCount; ++i) Crayon[i] = static_cast<TImageButton*>(m_controls[FirstCrayonRow + i]);
-  ImgKonec = Make<TImageButton>("ImgKonec");
-  MainColor = Make<TSwatch>("MainColor");
-  SkalaGrad = Make<TShadeScale>("SkalaGrad");
-  Posuvka = Make<TImageButton>("Posuvka");
-  ILeft = Make<TImageButton>("ILeft");
-  IRight = Make<TImageButton>("IRight");
-  lFile = Make<QLabel>("lFile");
-  IClear = Make<TImageButton>("IClear");
-  IAll = Make<TImageButton>("IAll");
-  RandomBtn = Make<TImageButton>("RandomBtn");
-  RrnBtn = Make<TImageButton>("RrnBtn");
-  IZvuk = Make<TImageButton>("IZvuk");
-  IZvukNext = Make<TImageButton>("IZvukNext");
-  IInfo = Make<TImageButton>("IInfo");
-  Iwww = Make<TImageButton>("Iwww");
-  ITuzka = Make<TImageButton>("ITuzka");
-  ISave = Make<TImageButton>("ISave");
-  PB1 = Make<TPaintBox>("PB1");
+  ImgKonec = Make<"ImgKonec", TImageButton>();
+  MainColor = Make<"MainColor", TSwatch>();
+  SkalaGrad = Make<"SkalaGrad", TShadeScale>();
+  Posuvka = Make<"Posuvka", TImageButton>();
+  ILeft = Make<"ILeft", TImageButton>();
+  IRight = Make<"IRight", TImageButton>();
+  lFile = Make<"lFile", QLabel>();
+  IClear = Make<"IClear", TImageButton>();
+  IAll = Make<"IAll", TImageButton>();
+  RandomBtn = Make<"RandomBtn", TImageButton>();
+  RrnBtn = Make<"RrnBtn", TImageButton>();
+  IZvuk = Make<"IZvuk", TImageButton>();
+  IZvukNext = Make<"IZvukNext", TImageButton>();
+  IInfo = Make<"IInfo", TImageButton>();
+  Iwww = Make<"Iwww", TImageButton>();
+  ITuzka = Make<"ITuzka", TImageButton>();
+  ISave = Make<"ISave", TImageButton>();
+  PB1 = Make<"PB1", TPaintBox>();
   PB1->setImage(m_workBitmap);
-  Panel1 = Make<QWidget>("Panel1");
-  lZvukYes = Make<TImageButton>("lZvukYes");
-  lZvukNo = Make<TImageButton>("lZvukNo");
+  Panel1 = Make<"Panel1", QWidget>();
+  lZvukYes = Make<"lZvukYes", TImageButton>();
+  lZvukNo = Make<"lZvukNo", TImageButton>();
   Panel1->hide();
 
   MSave = new QMenu(this);
@@ -291,7 +312,7 @@ MusicControl& TMainFrm::Music() {
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Image1->setGeometry(LaidOutRect(WindowControls[ControlIndex("Image1")], size()));
+  Image1->setGeometry(LaidOutRect(DesignOf<"Image1">(), size()));
   // Only a real change of size re-lays out: a rescale rebuilds WorkBitmap from the file's
   // picture, so a repeated event at the same size must not throw the colouring away.
   if (size() != m_laidOutSize) FormResize();

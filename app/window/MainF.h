@@ -178,8 +178,8 @@ private:
   void ConnectSounds();
   void FormCreate();
   QList<QWidget*> ScaledControls() const;
-  template <typename Control>
-  Control* Make(const char* name);
+  template <ControlName Name, typename Control>
+  Control* Make();
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
   void ShowMusicButton(bool on);

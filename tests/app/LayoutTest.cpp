@@ -8,8 +8,8 @@
 namespace pinxel {
 
 namespace {
-constexpr QRect PB1Design = DesignRect("PB1");
-constexpr QRect LFileDesign = DesignRect("lFile");
+constexpr QRect PB1Design = DesignRect<"PB1">();
+constexpr QRect LFileDesign = DesignRect<"lFile">();
 
 QRect Scaled(const QRect& design, QSize client) {
   return ScaleControl(CaptureDesignBounds(design, DesignClientSize), DesignClientSize, client);
@@ -44,8 +44,8 @@ TEST(Layout, SlidersAtTheScaleTopStayThereAfterScaling) {
   // The slider's centre marks row 0 of the scale at design time; scaling each one by its
   // own record keeps it close to that row (never more than a pixel or two off).
   for (QSize client : {QSize(1280, 1024), QSize(1920, 1080), QSize(800, 600)}) {
-    const QRect scale = Scaled(DesignRect("SkalaGrad"), client);
-    const QRect slider = Scaled(DesignRect("Posuvka"), client);
+    const QRect scale = Scaled(DesignRect<"SkalaGrad">(), client);
+    const QRect slider = Scaled(DesignRect<"Posuvka">(), client);
     EXPECT_NEAR(slider.top() + slider.height() / 2, scale.top(), 2) << client.width();
   }
 }

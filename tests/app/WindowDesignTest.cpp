@@ -72,8 +72,8 @@ TEST_F(WindowDesign, PrintedLayoutIsTheWindowsLayout) {
     }
   }
   // The figures the design gives for a common screen.
-  EXPECT_EQ(LaidOutClientRect(WindowControls[ControlIndex("PB1")], {1280, 1024}), QRect(107, 96, 1064, 824));
-  EXPECT_EQ(LaidOutClientRect(WindowControls[ControlIndex("lZvukNo")], {1280, 1024}), QRect(485, 126, 36, 36));
+  EXPECT_EQ(LaidOutClientRect(DesignOf<"PB1">(), {1280, 1024}), QRect(107, 96, 1064, 824));
+  EXPECT_EQ(LaidOutClientRect(DesignOf<"lZvukNo">(), {1280, 1024}), QRect(485, 126, 36, 36));
 }
 
 TEST(PrintLayout, ClientSizeIsTwoNumbersWithAnX) {
