@@ -18,6 +18,8 @@ constexpr int kMargin = 24;             // white around the fitted picture
 constexpr double kLineWidth = 7;        // the bundled pictures' lines: no leak at any paint-area size
 constexpr double kWorkShrink = 2;       // the regions are found at half the page's scale
 constexpr double kClickable = 1600;     // an area keeps at least this many pixels inside its lines
+constexpr double kKeptArea = 500;       // a small part with a strong edge all round keeps...
+constexpr double kKeptEdge = 14;        // ...from this mean edge strength (delta E per pixel) on
 constexpr double kThickestStroke = 18;  // a cartoon's outline is thinner than this...
 constexpr double kShortestStroke = 80;  // ...and longer
 
@@ -100,20 +102,23 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   const int smoothing = std::max(1, int(std::lround(3 * workUnit)));
   const double neck = (kLineWidth / 2 + 2) * workUnit;
   const int core = std::max(1, int(clickable));
+  // Small parts with a strong edge all round (eyes, a nose, a mouth) are what makes a face:
+  // they are kept although a child's click hardly hits them.
+  const KeepRule keep{edge, kKeptEdge, std::max(4, int(kKeptArea * workUnit * workUnit))};
   int count = SegmentGraph(lab, detail.graphScale, std::max(4, int(clickable)), labels);
   // The first regions are ragged: made compact before they are weighed, so that merging
   // counts regions that survive as areas.
   SmoothBoundaries(labels, smoothing, 2);
   OpenRegions(labels, neck);
   count = Relabel(labels);
-  count = AbsorbSmallRegions(labels, count, lab, inset, core);
+  count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
   count = MergeRegions(labels, count, lab, edge, detail.rules);
   SmoothBoundaries(labels, smoothing + 3, 4);
   count = Relabel(labels);
-  count = AbsorbSmallRegions(labels, count, lab, inset, core);
+  count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
   OpenRegions(labels, neck);
   count = Relabel(labels);
-  AbsorbSmallRegions(labels, count, lab, inset, core);
+  AbsorbSmallRegions(labels, count, lab, inset, core, keep);
 
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the

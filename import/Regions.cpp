@@ -320,7 +320,7 @@ void OpenRegions(cv::Mat& labels, double radius) {
   }
 }
 
-int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double inset, int core) {
+int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double inset, int core, const KeepRule& keep) {
   for (int round = 0; round < 6; ++round) {
     // The image's edge counts as a boundary: the page draws a line around the picture.
     const cv::Mat distance = BoundaryDistance(labels);
@@ -331,14 +331,20 @@ int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double in
       for (int x = 0; x < labels.cols; ++x)
         if (d[x] > inset) ++inner[size_t(row[x])];
     }
+    std::vector<Colour> colours = Colours(labels, count, lab);
+    const Neighbours neighbours = FindNeighbours(labels, count, keep.edge);
+    const auto kept = [&](int l) {
+      if (keep.edge.empty() || colours[size_t(l)].area < keep.area) return false;
+      Boundary whole;
+      for (const auto& [n, shared] : neighbours[size_t(l)]) whole.add(shared);
+      return whole.length > 0 && whole.edge / whole.length >= keep.strength;
+    };
     std::vector<int> small;
     for (int l = 0; l < count; ++l)
-      if (inner[size_t(l)] < core) small.push_back(l);
+      if (inner[size_t(l)] < core && !kept(l)) small.push_back(l);
     if (small.empty() || int(small.size()) == count) break;
     std::sort(small.begin(), small.end(), [&](int p, int q) { return inner[size_t(p)] < inner[size_t(q)]; });
 
-    std::vector<Colour> colours = Colours(labels, count, lab);
-    const Neighbours neighbours = FindNeighbours(labels, count, {});
     DisjointSets sets(count);
     bool merged = false;
     for (int l : small) {

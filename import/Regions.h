@@ -36,9 +36,18 @@ int Relabel(cv::Mat& labels);
 // Labels may then be split or gone; Relabel after it.
 void OpenRegions(cv::Mat& labels, double radius);
 
+// What of a small region is worth keeping: a region of at least `area` pixels whose whole
+// boundary has a mean edge strength of at least `edge` (an eye, a nostril, a mouth) stays.
+struct KeepRule {
+  cv::Mat edge;  // edge strength as for MergeRegions; empty keeps nothing
+  double strength = 0;
+  int area = 0;
+};
+
 // Regions whose pixels farther than `inset` from every boundary number fewer than `core`
 // (too small or too thin to be coloured once the lines are drawn) join the neighbour they
-// resemble most. Gives the label count.
-int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double inset, int core);
+// resemble most, unless `keep` says otherwise. Gives the label count.
+int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double inset, int core,
+                       const KeepRule& keep = {});
 
 }  // namespace pinxel
