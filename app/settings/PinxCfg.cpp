@@ -4,7 +4,6 @@
 #include "app/Version.h"
 #include "app/settings/SettingsKeys.h"
 #include "app/settings/SettingsStore.h"
-#include "app/startup/SoundLoader.h"
 #include "art/ui/Art.h"
 
 #include <QCheckBox>
@@ -45,9 +44,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
   return label;
 }
 }  // namespace
-
-TPinxCfgDlg::TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch)
-    : TPinxCfgDlg(owner, std::move(applyNoPrintSwitch), Sound().MidiOutputDevices(), Settings()) {}
 
 TPinxCfgDlg::TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch, const QStringList& midiDevices,
                          SettingsStore& store)
@@ -136,8 +132,8 @@ void TPinxCfgDlg::OKBtnClick() {
   accept();
 }
 
-void OpenSettingsDialog(QWidget* owner, std::function<void()> applyNoPrintSwitch) {
-  TPinxCfgDlg dialog(owner, std::move(applyNoPrintSwitch));
+void OpenSettingsDialog(QWidget* owner, std::function<void()> applyNoPrintSwitch, const QStringList& midiDevices) {
+  TPinxCfgDlg dialog(owner, std::move(applyNoPrintSwitch), midiDevices, Settings());
   dialog.exec();
 }
 

@@ -20,9 +20,8 @@ class TPinxCfgDlg : public QDialog {
   Q_OBJECT
 
 public:
-  // applyNoPrintSwitch is empty when no main window exists yet.
-  TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch);
-  // The same with the device list and the store given (tests).
+  // applyNoPrintSwitch is empty when no main window exists yet; midiDevices are the sound
+  // module's MIDI outputs, which the caller asks for.
   TPinxCfgDlg(QWidget* owner, std::function<void()> applyNoPrintSwitch, const QStringList& midiDevices,
               SettingsStore& store);
 
@@ -46,7 +45,7 @@ private:
   SettingsStore& m_store;
 };
 
-// Creates the dialog, shows it modally and frees it.
-void OpenSettingsDialog(QWidget* owner, std::function<void()> applyNoPrintSwitch);
+// Creates the dialog on the program's settings, shows it modally and frees it.
+void OpenSettingsDialog(QWidget* owner, std::function<void()> applyNoPrintSwitch, const QStringList& midiDevices);
 
 }  // namespace pinxel

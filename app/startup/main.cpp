@@ -9,6 +9,7 @@
 #include "app/startup/BundledPictures.h"
 #include "app/startup/ErrorReportingApplication.h"
 #include "app/startup/FontConfiguration.h"
+#include "app/startup/SoundLoader.h"
 #include "app/startup/StartupArt.h"
 #include "app/startup/StartupPreload.h"
 #include "app/window/ImportRequests.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
 
   if (settingsFirst) {
     setIcon();
-    OpenSettingsDialog(nullptr, {});
+    OpenSettingsDialog(nullptr, {}, Sound().MidiOutputDevices());
     StartupStamp("settings dialog closed");
     readDataFolder();
     if (screen) preload->SetClientSize(screen->availableGeometry().size());

@@ -2,6 +2,7 @@
 #include "app/window/MainF.h"
 
 #include "app/settings/PinxCfg.h"
+#include "app/startup/SoundLoader.h"
 #include "app/window/Keyboard.h"
 #include "colouring/FloodFill.h"
 #include "colouring/Pencil.h"
@@ -140,7 +141,8 @@ void TMainFrm::KeyboardFill() {
 }
 
 void TMainFrm::OpenSettings() {
-  OpenSettingsDialog(this, [this] { ApplyNoPrintSwitch(); });
+  OpenSettingsDialog(
+      this, [this] { ApplyNoPrintSwitch(); }, Sound().MidiOutputDevices());
 }
 
 }  // namespace pinxel

@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "app/Version.h"
 #include "app/settings/PinxCfg.h"
+#include "app/startup/SoundLoader.h"
 #include "art/ui/Art.h"
 #include "controls/ImageButton.h"
 
@@ -107,7 +108,7 @@ void TPinxAboutDlg::CloseWindow() {
 void TPinxAboutDlg::Label8Click() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + WebAddress())); }
 
 void TPinxAboutDlg::Image3Click() {
-  OpenSettingsDialog(this, m_applyNoPrintSwitch);
+  OpenSettingsDialog(this, m_applyNoPrintSwitch, Sound().MidiOutputDevices());
   CloseWindow();
 }
 
