@@ -86,7 +86,12 @@ TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload
   StartupStamp("main window: made");
 }
 
-TMainFrm::~TMainFrm() = default;
+TMainFrm::~TMainFrm() {
+  // Before any member goes: the importer's helper stops (its pending outcomes are dropped with
+  // it), then every connection to the handlers ends, whatever the order of the members.
+  m_importer.reset();
+  m_handlers.reset();
+}
 
 namespace {
 // Whether a control of that kind is made as a widget of type Control (CreateControls below).
@@ -176,9 +181,9 @@ void TMainFrm::CreateControls() {
   Panel1->hide();
 
   MSave = new QMenu(this);
-  MSave->addAction(QStringLiteral("Uložit obrázek jako JPG..."), &m_handlers,
+  MSave->addAction(QStringLiteral("Uložit obrázek jako JPG..."), m_handlers.get(),
                    Reported(this, [this] { UloitobrzekjakoJPG1Click(); }));
-  MSave->addAction(QStringLiteral("Odeslat obrázek emailem..."), &m_handlers,
+  MSave->addAction(QStringLiteral("Odeslat obrázek emailem..."), m_handlers.get(),
                    Reported(this, [this] { Odeslatobrzekemailem1Click(); }));
 }
 
@@ -217,9 +222,9 @@ void TMainFrm::FormCreate() {
   // window has been painted, so that none of them holds up the first picture.
   m_midiPort = Settings().ReadInteger(SettingsKeys::Section, SettingsKeys::MidiPort, SettingsKeys::MidiPortDefault);
   // Stamped first, before anything else that waits for the first paint runs.
-  connect(PB1, &TPaintBox::firstPaintBegins, &m_handlers, [] { StartupStamp("paint area: first paint begins"); });
-  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [] { StartupStamp("paint area: first paint done"); });
-  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [this] {
+  connect(PB1, &TPaintBox::firstPaintBegins, m_handlers.get(), [] { StartupStamp("paint area: first paint begins"); });
+  connect(PB1, &TPaintBox::firstPainted, m_handlers.get(), [] { StartupStamp("paint area: first paint done"); });
+  connect(PB1, &TPaintBox::firstPainted, m_handlers.get(), [this] {
     QTimer::singleShot(0, this, Reported(this, [this] {
                          if (!m_closed) StartSoundAndMusic();
                        }));
@@ -228,7 +233,7 @@ void TMainFrm::FormCreate() {
   // The window-sized render of the background drew the first frames; once the window has
   // settled (a window manager may show it twice), repaints draw the parts they need. The
   // start's helper threads are gone by then: what they freed is handed back to the system.
-  connect(PB1, &TPaintBox::firstPainted, &m_handlers, [this] {
+  connect(PB1, &TPaintBox::firstPainted, m_handlers.get(), [this] {
     QTimer::singleShot(BackgroundRenderKeptMs, this, [this] {
       Image1->PictureNormal().releaseRenders();
       malloc_trim(0);

@@ -39,7 +39,7 @@ class TMainFrm : public QWidget {
 public:
   // `preload` (optional): the first picture, loaded ahead on another thread.
   explicit TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload = {}, QWidget* parent = nullptr);
-  ~TMainFrm() override;  // defaulted where the clip sounds' type is known
+  ~TMainFrm() override;
 
   // The about window that the information button shows (owned by the program entry).
   void setAboutWindow(QDialog* about) { m_about = about; }
@@ -199,12 +199,10 @@ private:
   quint64 m_showGeneration = 0;
   bool m_soundStarted = false;
   int m_midiPort = 0;
-  // Made at the first import; taken down before the state its results would reach.
-  std::unique_ptr<PictureImporter> m_importer;
-  // The receiver of every connection from the controls to the handlers. Declared last, it
-  // goes first: while the controls are being taken down, none of them can reach a handler
-  // whose sounds or bitmaps are already gone.
-  QObject m_handlers;
+  std::unique_ptr<PictureImporter> m_importer;  // made at the first import
+  // The receiver of every connection from the controls to the handlers; the destructor ends
+  // it first, so no control being taken down reaches a handler whose state is gone.
+  std::unique_ptr<QObject> m_handlers = std::make_unique<QObject>();
 };
 
 }  // namespace pinxel

@@ -18,7 +18,7 @@ void TMainFrm::ConnectHandlers() {
   // Every handler is connected through Reported(): what it throws is shown to the user
   // and stops at the connection.
   const auto on = [this](auto* sender, auto signal, auto handler) {
-    connect(sender, signal, &m_handlers, Reported(this, std::move(handler)));
+    connect(sender, signal, m_handlers.get(), Reported(this, std::move(handler)));
   };
   on(PB1, &TPaintBox::mousePressed, [this](Qt::MouseButton b, QPoint p) { PB1MouseDown(b, p); });
   on(PB1, &TPaintBox::mouseMoved, [this](QPoint p) { PB1MouseMove(p); });
@@ -68,7 +68,7 @@ void TMainFrm::ConnectSounds() {
     if (control.sound == SoundBinding::None) continue;
     const SoundHandler handler = HandlerOf(control.sound);
     // Starting the sound can fail like any handler: reported at the connection.
-    connect(static_cast<TImageButton*>(m_controls[row]), &TImageButton::playSound, &m_handlers,
+    connect(static_cast<TImageButton*>(m_controls[row]), &TImageButton::playSound, m_handlers.get(),
             Reported(this, [this, handler](TImageButton*, tSoundType type) { Sounds().Play(handler, type); }));
   }
 }
