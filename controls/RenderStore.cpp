@@ -1,5 +1,7 @@
 #include "controls/RenderStore.h"
 
+#include "files/MemoryMap.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-
-#include <sys/mman.h>
+#include <utility>
 
 namespace pinxel {
 
@@ -35,17 +36,6 @@ constexpr std::uint32_t ByteOrderMark = 0x01020304;
 constexpr qint64 MaxPixels = qint64(8192) * 8192;
 
 qint64 PixelBytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
-
-struct Mapping {
-  void* start;
-  std::size_t length;
-};
-
-void Unmap(void* info) {
-  const auto* mapping = static_cast<Mapping*>(info);
-  munmap(mapping->start, mapping->length);
-  delete mapping;
-}
 
 std::atomic<std::shared_ptr<const RenderStore>>& SharedStore() {
   static std::atomic<std::shared_ptr<const RenderStore>> store;
@@ -84,13 +74,12 @@ QImage RenderStore::load(const QByteArray& artKey, QSize size, Access access) co
   if (access == Access::Mapped) {
     // Mapped past the file object's life: the mapping goes with the last copy of the image,
     // read-only (a copy that is written to becomes a copy of its own).
-    const auto length = std::size_t(file.size());
-    void* start = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.handle(), 0);
-    if (start == MAP_FAILED) return {};
-    auto* mapping = new Mapping{start, length};
-    QImage render(static_cast<const uchar*>(start) + sizeof header, size.width(), size.height(),
-                  qsizetype(size.width()) * 4, format, Unmap, mapping);
-    if (render.isNull()) Unmap(mapping);
+    MemoryMap mapping = MemoryMap::OfFile(file.handle(), std::size_t(file.size()));
+    if (!mapping) return {};
+    const uchar* pixels = mapping.data() + sizeof header;
+    void* handed = std::move(mapping).Hand();
+    QImage render(pixels, size.width(), size.height(), qsizetype(size.width()) * 4, format, MemoryMap::Free, handed);
+    if (render.isNull()) MemoryMap::Free(handed);
     return render;
   }
   QImage render(size, format);

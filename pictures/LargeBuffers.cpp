@@ -1,8 +1,11 @@
 #include "pictures/LargeBuffers.h"
 
+#include "files/MemoryMap.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace pinxel {
 
@@ -11,16 +14,6 @@ constexpr std::size_t HugePage = std::size_t(2) << 20;
 // Below this, huge pages would waste more memory than the faults they save cost.
 constexpr std::size_t WorthHugePages = std::size_t(4) << 20;
 
-struct Mapping {
-  void* start;
-  std::size_t length;
-};
-
-void Unmap(void* info) {
-  const auto* mapping = static_cast<Mapping*>(info);
-  munmap(mapping->start, mapping->length);
-  delete mapping;
-}
 }  // namespace
 
 void AdviseHugePages(void* data, std::size_t size) {
@@ -43,13 +36,14 @@ QImage NewLargeImage(int width, int height, QImage::Format format) {
   if (bytes < WorthHugePages) return QImage(width, height, format);
   // Mapped with a huge page of slack, so the pixels can start on a huge-page boundary.
   const std::size_t length = bytes + HugePage;
-  void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (start == MAP_FAILED) return QImage(width, height, format);
-  auto* pixels = reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(start) + HugePage - 1) & ~(HugePage - 1));
+  MemoryMap mapping = MemoryMap::Anonymous(length);
+  if (!mapping) return QImage(width, height, format);
+  auto* pixels =
+      reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(mapping.data()) + HugePage - 1) & ~(HugePage - 1));
   AdviseHugePages(pixels, bytes);
-  auto* mapping = new Mapping{start, length};
-  QImage image(pixels, width, height, bytesPerLine, format, Unmap, mapping);
-  if (image.isNull()) Unmap(mapping);
+  void* handed = std::move(mapping).Hand();
+  QImage image(pixels, width, height, bytesPerLine, format, MemoryMap::Free, handed);
+  if (image.isNull()) MemoryMap::Free(handed);
   return image;
 }
 
