@@ -25,7 +25,7 @@ QStringList InterfaceSounds::LoadColourSounds(const QString& programFolder) {
   for (const QString& name : ListMatchingEntries(folder, QStringLiteral("barva*.wav"))) {
     auto player = std::make_unique<WavePlayer>();
     try {
-      player->Load(JoinMediaPath(folder, name));
+      player->Load(JoinPath(folder, name));
       m_colourSounds.push_back(std::move(player));
     } catch (const std::exception& error) {
       problems << QString::fromStdString(error.what());

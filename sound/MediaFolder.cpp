@@ -4,14 +4,6 @@
 
 namespace pinxel {
 
-QString JoinMediaPath(const QString& folder, const QString& name) {
-  QString left = folder;
-  while (left.endsWith('/')) left.chop(1);
-  QString right = name;
-  while (right.startsWith('/')) right.remove(0, 1);
-  return left + '/' + right;
-}
-
 namespace {
 
 QStringList ListEntries(const QString& folder, const QString& pattern) {
@@ -25,11 +17,11 @@ QStringList ListEntries(const QString& folder, const QString& pattern) {
 
 QString FindEntry(const QString& folder, const QString& name) {
   const QStringList matches = ListEntries(folder, name);
-  if (matches.contains(name)) return JoinMediaPath(folder, name);
+  if (matches.contains(name)) return JoinPath(folder, name);
   for (const QString& entry : matches) {
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return JoinMediaPath(folder, entry);
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return JoinPath(folder, entry);
   }
-  return JoinMediaPath(folder, name);
+  return JoinPath(folder, name);
 }
 
 QString MediaFolder(const QString& programFolder) { return FindEntry(programFolder, QStringLiteral("Media")); }

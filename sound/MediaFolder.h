@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/JoinPath.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,9 +10,6 @@ namespace pinxel {
 // The Media folder beside the program and the files in it. Names are matched without
 // regard to letter case, as the media were always named: "media" and "Media" are the
 // same folder, "BARVA1.WAV" matches "barva*.wav".
-
-// `folder` and `name` joined by exactly one '/'.
-QString JoinMediaPath(const QString& folder, const QString& name);
 
 // The program folder's entry named "media" in any letter case (an exact "Media" wins
 // over other spellings); "<programFolder>/Media" when there is none.

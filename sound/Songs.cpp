@@ -27,7 +27,7 @@ QString ChooseSong(const QString& current, const QString& programFolder, std::mt
   } else {
     index = found < count - 1 ? found + 1 : 0;
   }
-  return JoinMediaPath(folder, songs[index]);
+  return JoinPath(folder, songs[index]);
 }
 
 int ChangedVolume(int level, int step) { return std::clamp(level + step, 0, 255); }

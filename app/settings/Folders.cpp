@@ -15,11 +15,6 @@ QString ProgramFilePath() {
 }
 }  // namespace
 
-QString JoinPath(const QString& folder, const QString& name) {
-  if (folder.endsWith(QLatin1Char('/'))) return folder + name;
-  return folder + QLatin1Char('/') + name;
-}
-
 QString ProgramName() { return QFileInfo(ProgramFilePath()).completeBaseName(); }
 
 QString ProgramFolder() {

@@ -1,11 +1,9 @@
 #pragma once
+#include "files/JoinPath.h"
+
 #include <QString>
 
 namespace pinxel {
-
-// Joins a folder and a name with exactly one '/': none is added when the folder already ends
-// with one; an empty folder gives a path starting with '/'.
-QString JoinPath(const QString& folder, const QString& name);
 
 // The running program's file name without its folder and extension ("pinxel").
 QString ProgramName();

@@ -13,7 +13,8 @@ TEST(JoinPath, ExactlyOneSlashBetweenFolderAndName) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"/a/b", "c", "/a/b/c"}, {"/a/b/", "c", "/a/b/c"},
       {"", "c", "/c"},         {"/a/", "Media/select.wav", "/a/Media/select.wav"},
-      {"/a", "", "/a/"},
+      {"/a", "", "/a/"},       {"/a//", "//c", "/a/c"},
+      {"/", "c", "/c"},
   };
   for (const auto& [folder, name, joined] : cases) EXPECT_EQ(JoinPath(folder, name), QString(joined)) << folder;
 }
