@@ -62,6 +62,7 @@ public:
   void IRightClick();
   void ILeftClick();
   void SaveColouringState();
+  void MarkPictureModified();  // a stroke or a fill changed the bitmap shown
   void IClearClick();
 
   // --- tools ---
@@ -159,6 +160,7 @@ private:
   QString DataFolder;
   QStringList PictureList;
   int PictureIndex = 0;
+  // Whether the bitmap shown differs from its file; set only through MarkPictureModified().
   bool PictureModified = false;
   QImage SourceBitmap;  // Format_RGB32, null while absent
   // Always PB1's size after a rescale; null while absent. The paint area draws this very

@@ -110,6 +110,13 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
                                                  : QFileInfo(pictureFileName).completeBaseName());
 }
 
+void TMainFrm::MarkPictureModified() {
+  // Only a bitmap that is shown can differ from its file; a change without one would ask a
+  // later save to write nothing.
+  Q_ASSERT(!WorkBitmap.isNull());
+  PictureModified = true;
+}
+
 void TMainFrm::SaveColouringState() {
   if (!PictureModified || PictureList.isEmpty() || WorkBitmap.isNull()) return;
   // The file is replaced only once the new one is complete, so a failed save never costs

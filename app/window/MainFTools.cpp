@@ -39,13 +39,13 @@ void TMainFrm::FillArea(QPoint point, ColourRef colour) {
   if (qRed(under) == 0 && qGreen(under) == 0 && qBlue(under) == 0) return;  // border black
   Sounds().PlayColourName(m_random);
   if (ToColourRef(under) == colour) return;
-  PictureModified = true;
+  MarkPictureModified();
   if (const auto changed = FloodFillBorder(WorkBitmap, point, ToQRgb(colour))) PB1->update(*changed);
 }
 
 void TMainFrm::PB1MouseMove(QPoint point) {
   if (!PencilDrawing || WorkBitmap.isNull()) return;
-  PictureModified = true;
+  MarkPictureModified();
   const QRect changed = DrawPencilSegment(WorkBitmap, PencilLast, point);
   PencilLast = point;
   if (!changed.isEmpty()) PB1->update(changed);
