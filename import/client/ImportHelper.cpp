@@ -2,6 +2,7 @@
 
 #include "import/client/HelperProtocol.h"
 #include "import/client/HelperSandbox.h"
+#include "import/client/Sanitizers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,19 +29,9 @@ extern char** environ;
 namespace pinxel {
 
 namespace {
-// Sanitizers reserve terabytes of address space for their shadow memory: an address-space
-// limit would stop every helper built with them at its start.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+// Sanitizers reserve terabytes of address space: an address-space limit would stop every
+// helper built with them at its start.
+constexpr bool kSanitized = kAddressSanitized || kThreadSanitized;
 
 // A picture file is at most a BMP of the largest picture plus its header; more is not a picture.
 constexpr qsizetype kMostOutput = qsizetype(8192) * 8192 * 3 + (1 << 20);

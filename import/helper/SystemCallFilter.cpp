@@ -1,5 +1,7 @@
 #include "import/helper/SystemCallFilter.h"
 
+#include "import/client/Sanitizers.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -9,17 +11,7 @@ namespace pinxel {
 
 namespace {
 // LeakSanitizer stops the world at exit by tracing the process' threads.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = kAddressSanitized;
 
 struct FilterRelease {
   void operator()(void* filter) const { seccomp_release(filter); }

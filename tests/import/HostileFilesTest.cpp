@@ -5,6 +5,7 @@
 #include "import/SvgGuard.h"
 #include "import/writer/SystemErrors.h"
 #include "tests/import/DegradedPage.h"
+#include "tests/import/FolderFiles.h"
 #include "tests/import/HostileFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,16 +21,6 @@ namespace pinxel {
 using namespace pinxel::test;
 
 namespace {
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QByteArray Cut(const QByteArray& bytes, double part) { return bytes.left(qsizetype(bytes.size() * part)); }
 
 QImage Drawing() { return CleanDrawing(QSize(400, 300), 3); }

@@ -3,6 +3,7 @@
 #include "import/PictureImport.h"
 #include "pictures/PictureFiles.h"
 #include "tests/import/DegradedPage.h"
+#include "tests/import/FolderFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -15,16 +16,6 @@ namespace pinxel {
 using namespace pinxel::test;
 
 namespace {
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QImage LoadPictureFile(const QString& path) {
   QImage bitmap;
   PictureHeader header;
