@@ -22,6 +22,7 @@ constexpr double kKeptArea = 500;       // a small part with a strong edge all r
 constexpr double kKeptEdge = 14;        // ...from this mean edge strength (delta E per pixel) on
 constexpr double kThickestStroke = 18;  // a cartoon's outline is thinner than this...
 constexpr double kShortestStroke = 80;  // ...and longer
+constexpr double kMostContrast = 3;     // an enlarged picture's edges weigh at most this many times more
 
 struct Detail {
   double graphScale;  // the segmentation's scale: larger, fewer first regions
@@ -105,7 +106,11 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // Small parts with a strong edge all round (eyes, a nose, a mouth) are what makes a face:
   // they are kept although a child's click hardly hits them.
   const KeepRule keep{edge, kKeptEdge, std::max(4, int(kKeptArea * workUnit * workUnit))};
-  int count = SegmentGraph(lab, detail.graphScale, std::max(4, int(clickable)), labels);
+  // A small picture enlarged to the work size has its edges spread over several pixels: the
+  // segmentation weighs them as sharp as in the picture itself (so a cat's nose stays apart
+  // from its fur), up to a limit for tiny pictures.
+  const double enlarged = std::clamp(double(work.width) / picture.width(), 1.0, kMostContrast);
+  int count = SegmentGraph(lab, detail.graphScale, std::max(4, int(clickable)), labels, enlarged);
   // The first regions are ragged: made compact before they are weighed, so that merging
   // counts regions that survive as areas.
   SmoothBoundaries(labels, smoothing, 2);

@@ -111,7 +111,7 @@ Neighbours FindNeighbours(const cv::Mat& labels, int count, const cv::Mat& edge)
 }
 }  // namespace
 
-int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels) {
+int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels, double contrast) {
   const int width = lab.cols, height = lab.rows, count = width * height;
   // Edges to the right, down, down-right and down-left neighbour, as pixel * 4 + direction,
   // sorted by their colour difference with a counting sort of the difference in quarters.
@@ -127,7 +127,8 @@ int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels)
         if (nx < 0 || nx >= width || ny >= height) continue;
         const cv::Vec3b& other = lab.ptr<cv::Vec3b>(ny)[nx];
         const int dl = row[x][0] - other[0], da = row[x][1] - other[1], db = row[x][2] - other[2];
-        const auto w = uint16_t(std::min(kLevels - 1, int(4 * std::sqrt(double(dl * dl + da * da + db * db)))));
+        const auto w =
+            uint16_t(std::min(kLevels - 1, int(4 * contrast * std::sqrt(double(dl * dl + da * da + db * db)))));
         weight[size_t(y * width + x) * 4 + size_t(d)] = w;
         ++histogram[w + 1];
       }

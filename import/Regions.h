@@ -8,8 +8,10 @@ namespace pinxel {
 // Graph-based segmentation (Felzenszwalb and Huttenlocher) of an 8-bit Lab image: a region
 // grows across a neighbour's colour difference while it is below the region's own largest
 // inner difference plus `scale` / its size; regions under `minSize` pixels then join their
-// closest neighbour. Gives the label count.
-int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels);
+// closest neighbour. The differences are weighed `contrast` times: an image enlarged N times
+// spreads each edge over N pixels, and weighed N times its edges count as in the original.
+// Gives the label count.
+int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels, double contrast = 1);
 
 struct MergeRules {
   double colourDistance = 12;  // neighbours closer than this in Lab (delta E) may merge...

@@ -148,6 +148,23 @@ TEST(PhotoPage, EveryPageOfTheTestSetIsOneAChildCanColour) {
   }
 }
 
+TEST(PhotoPage, ASmallPhotoKeepsItsSoftEdgedParts) {
+  // The cat's nose is 40 pixels wide in a 400-pixel photo, its edge soft: enlarged to the page,
+  // it is still an area of its own, not a corner of one large area of fur.
+  const QImage cat(test::DataPath("photos/chelsea.jpg"));
+  ASSERT_EQ(cat.width(), 400);
+  const CleanedPage page = MakeColouringPage(cat);
+  const double scale = page.placedRect.width() / 400.0;
+  const QPoint nose = page.placedRect.topLeft() + QPoint(int(237 * scale), int(215 * scale));
+  cv::Mat paper(page.image.height(), page.image.width(), CV_8U);
+  for (int y = 0; y < paper.rows; ++y)
+    for (int x = 0; x < paper.cols; ++x) paper.at<uint8_t>(y, x) = (page.image.pixel(x, y) & 0xffffff) ? 255 : 0;
+  ASSERT_EQ(paper.at<uint8_t>(nose.y(), nose.x()), 255) << "the nose's middle is paper";
+  const int area = cv::floodFill(paper, {nose.x(), nose.y()}, 128, nullptr, 0, 0, 4);
+  EXPECT_LE(area, 0.02 * paper.total()) << "the nose's area spreads over the face";
+  EXPECT_GE(area, 0.002 * paper.total());
+}
+
 TEST(PhotoPage, ACartoonsOutlinesBecomeTheLines) {
   // The page's lines lie on the black outlines (about 10 pixels wide on the page), not
   // beside them: nearly all line pixels (frame left out) are on an outline's ink.
