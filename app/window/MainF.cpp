@@ -202,7 +202,7 @@ void TMainFrm::FormCreate() {
   DataFolder = ProgramDataFolder(QStringLiteral("Data"));
   // Start with no tool on, nothing changed and an empty load buffer.
   Colour = ColourState{};
-  PictureModified = false;
+  Q_ASSERT(!m_pictureChange.PictureModified());
   LoadStream.clear();
   // Choose red, shown in the swatch and at the top of the shade scale.
   SetCurrentColour(Colour, 255);

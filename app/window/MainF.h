@@ -1,6 +1,7 @@
 #pragma once
 #include "app/startup/StartupPreload.h"
 #include "app/window/Layout.h"
+#include "app/window/PictureChange.h"
 #include "colouring/ColourChoice.h"
 #include "controls/SoundType.h"
 #include "design/WindowDesign.h"
@@ -160,8 +161,8 @@ private:
   QString DataFolder;
   QStringList PictureList;
   int PictureIndex = 0;
-  // Whether the bitmap shown differs from its file; set only through MarkPictureModified().
-  bool PictureModified = false;
+  // `PictureModified` and which showing of a picture is the newest, with their rules.
+  PictureChange m_pictureChange;
   QImage SourceBitmap;  // Format_RGB32, null while absent
   // Always PB1's size after a rescale; null while absent. The paint area draws this very
   // image: the window edits it in place and tells the paint area which part changed.
@@ -184,6 +185,7 @@ private:
   Control* Make();
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
+  void WriteShownColouring();
   void ShowMusicButton(bool on);
   void ShowImportedPictures(const QStringList& pictures, const QStringList& errors);
   void ShowImportedPicture(const QStringList& pictures);
@@ -198,7 +200,6 @@ private:
   QString m_lastSaveName;
   QSize m_laidOutSize;
   bool m_closed = false;
-  quint64 m_showGeneration = 0;
   bool m_soundStarted = false;
   int m_midiPort = 0;
   std::unique_ptr<PictureImporter> m_importer;  // made at the first import

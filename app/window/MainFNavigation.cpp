@@ -27,9 +27,11 @@ constexpr auto WipePause = std::chrono::milliseconds(2);
 
 void TMainFrm::GoToPicture(int index) {
   // A colouring that cannot be saved keeps the child on this picture.
-  SaveColouringState();
-  PictureIndex = index;
-  ShowPicture(PictureList[index], false);
+  m_pictureChange.moveTo([this] { WriteShownColouring(); },
+                         [this, index] {
+                           PictureIndex = index;
+                           ShowPicture(PictureList[index], false);
+                         });
 }
 
 void TMainFrm::IRightClick() {
@@ -62,17 +64,16 @@ void TMainFrm::LoadShownPicture(const QString& pictureFileName) {
 }
 
 void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
-  const quint64 generation = ++m_showGeneration;
+  // From here the picture shown is unchanged: its bitmap goes now (saved by the move that
+  // brought us here, or dropped by the clear command), so a failed load below leaves nothing
+  // to save, and the next picture starts unchanged.
+  const PictureChange::Showing showing = m_pictureChange.beginShowing();
   // Until the wipe has passed, the screen keeps what it showed before.
   if (animate) PB1->beginWipe(WorkBitmap);
   ScopeExit endWipe([this] { PB1->endWipe(); });
 
   SourceBitmap = QImage();
   WorkBitmap = QImage();
-  // The flag tells whether the bitmap shown differs from its file. That bitmap is gone now
-  // (saved by the move that brought us here, or dropped by the clear command), so a failed
-  // load below leaves nothing to save, and the next picture starts unchanged.
-  PictureModified = false;
   try {
     LoadShownPicture(pictureFileName);
   } catch (...) {
@@ -86,9 +87,8 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
 
   if (animate) {
     Sounds().StartErase();
-    QCoreApplication::processEvents();
-    // A click handled just now may have shown another picture: that one stands.
-    if (generation != m_showGeneration) return;
+    // A click handled meanwhile may have shown another picture: that one stands.
+    if (!m_pictureChange.stillNewestAfter(showing, [] { QCoreApplication::processEvents(); })) return;
     WaitCursor wait;
     const int width = PB1->width();
     const int height = PB1->height();
@@ -110,27 +110,26 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
                                                  : QFileInfo(pictureFileName).completeBaseName());
 }
 
-void TMainFrm::MarkPictureModified() {
-  // Only a bitmap that is shown can differ from its file; a change without one would ask a
-  // later save to write nothing.
-  Q_ASSERT(!WorkBitmap.isNull());
-  PictureModified = true;
-}
+void TMainFrm::MarkPictureModified() { m_pictureChange.markModified(!WorkBitmap.isNull()); }
 
 void TMainFrm::SaveColouringState() {
-  if (!PictureModified || PictureList.isEmpty() || WorkBitmap.isNull()) return;
-  // The file is replaced only once the new one is complete, so a failed save never costs
-  // the colouring already on disk; the flag stays set and the next save tries again.
+  m_pictureChange.saveIfModified([this] { WriteShownColouring(); });
+}
+
+// The file is replaced only once the new one is complete, so a failed save never costs the
+// colouring already on disk.
+void TMainFrm::WriteShownColouring() {
+  if (PictureList.isEmpty() || WorkBitmap.isNull()) return;
   WriteColouringStateFile(ColouringStateFileName(PictureList[PictureIndex]), WorkBitmap, m_random);
-  PictureModified = false;
 }
 
 void TMainFrm::IClearClick() {
   if (PictureList.isEmpty()) return;
   const QString colouring = ColouringStateFileName(PictureList[PictureIndex]);
   if (QFile::exists(colouring)) QFile::remove(colouring);
-  // Showing the picture clears the flag before it loads: a colouring begun while the wipe
-  // waits for pending events belongs to the picture now shown and must be kept.
+  // Nothing is saved first: the colouring goes with its file. Showing the picture clears the
+  // mark before it loads, so a colouring begun while the wipe lets pending events run belongs
+  // to the picture then shown and is kept.
   ShowPicture(PictureList[PictureIndex], true);
 }
 

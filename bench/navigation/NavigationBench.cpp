@@ -49,7 +49,7 @@ void BM_ChangePicture(benchmark::State& state) {
     state.PauseTiming();
     // A child's fill makes the picture being left worth saving.
     window->FillArea(QPoint(5, 5), 0x0000FF00);
-    Inside(*window).PictureModified() = true;
+    window->MarkPictureModified();
     if (Inside(*window).WorkBitmap().isNull()) state.SkipWithError("no picture shown");
     state.ResumeTiming();
     window->IRightClick();

@@ -1,6 +1,6 @@
 #pragma once
 // The tests' narrow way in to the main window: the controls they click and look at, and the
-// session state they check. Only the "changed" mark may be set, to set up a case.
+// session state they check.
 #include "app/window/MainF.h"
 
 class QLabel;
@@ -34,7 +34,7 @@ struct TMainFrmTestAccess {
 
   const QStringList& PictureList() const { return w.PictureList; }
   int PictureIndex() const { return w.PictureIndex; }
-  bool& PictureModified() const { return w.PictureModified; }
+  bool PictureModified() const { return w.m_pictureChange.PictureModified(); }
   const QImage& WorkBitmap() const { return w.WorkBitmap; }
   const PictureHeader& PictureHeader_() const { return w.PictureHeader_; }
   const ColourState& Colour() const { return w.Colour; }

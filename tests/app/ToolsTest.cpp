@@ -47,7 +47,7 @@ TEST_F(Tools, BlackIsRefusedAndTheSameColourChangesNothing) {
   QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {374, 100});  // on the bar
   EXPECT_FALSE(Inside(w).PictureModified());
   QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {100, 100});
-  Inside(w).PictureModified() = false;
+  w.SaveColouringState();  // unchanged from here
   QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {100, 100});
   EXPECT_FALSE(Inside(w).PictureModified());
 }
