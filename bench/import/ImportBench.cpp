@@ -5,6 +5,7 @@
 #include "import/MakePage.h"
 #include "import/PictureImport.h"
 #include "import/client/HelperImport.h"
+#include "import/client/ImportHelper.h"
 #include "tests/import/ColourScenes.h"
 #include "tests/import/DegradedPage.h"
 
@@ -12,6 +13,12 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace pinxel {
 
@@ -125,6 +132,16 @@ BENCHMARK(BM_PhotoWholeFileThroughHelper)->Unit(benchmark::kMillisecond)->UseRea
 using namespace pinxel;
 
 int main(int argc, char** argv) {
+  // Measured with the allocator the import helper runs with (HelperEnvironment), so the figures
+  // in one process and through the helper compare; GLIBC_TUNABLES=glibc.malloc.hugetlb=0 measures
+  // without.
+  if (!qEnvironmentVariable("GLIBC_TUNABLES").contains(QLatin1String("glibc.malloc.hugetlb="))) {
+    std::vector<std::string> variables = HelperEnvironment(environ);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    ::execve("/proc/self/exe", argv, envp.data());  // on failure, measured as it is
+  }
   // Nothing is shown: no display is needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("PINXEL_IMPORT_HELPER")) qputenv("PINXEL_IMPORT_HELPER", PINXEL_BUILT_HELPER);

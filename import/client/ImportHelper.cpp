@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -65,7 +66,7 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard) {
 
 // Runs in the forked child: only async-signal-safe calls until exec.
 [[noreturn]] void StartChild(int input, int output, int errors, pid_t parent, const HelperLimits& limits,
-                             char* const* argv) {
+                             char* const* argv, char* const* envp) {
   ::setpgid(0, 0);
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(helper::ExitNotStarted);
@@ -78,7 +79,7 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard) {
   SetLimit(RLIMIT_CPU, limits.cpuSeconds, limits.cpuSeconds + 2);
   SetLimit(RLIMIT_CORE, 0, 0);
   SetLimit(RLIMIT_FSIZE, limits.fileSize, limits.fileSize);
-  ::execve(argv[0], argv, environ);
+  ::execve(argv[0], argv, envp);
   ::_exit(helper::ExitNotStarted);
 }
 
@@ -110,6 +111,25 @@ QStringList Lines(const QByteArray& text) {
   return lines;
 }
 }  // namespace
+
+std::vector<std::string> HelperEnvironment(char* const* environment) {
+  constexpr std::string_view kName = "GLIBC_TUNABLES=";
+  constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=1";
+  std::vector<std::string> result;
+  std::string tunables = std::string(kName) + std::string(kHugePages);
+  for (char* const* entry = environment; entry && *entry; ++entry) {
+    const std::string_view text(*entry);
+    if (!text.starts_with(kName)) {
+      result.emplace_back(text);
+    } else if (text.find("glibc.malloc.hugetlb=") != std::string_view::npos || text.size() == kName.size()) {
+      tunables = text;  // the caller's own choice stands (an empty value included)
+    } else {
+      tunables = std::string(text) + ':' + std::string(kHugePages);
+    }
+  }
+  result.push_back(tunables);
+  return result;
+}
 
 HelperLimits DefaultHelperLimits() {
   HelperLimits limits;
@@ -203,6 +223,10 @@ HelperOutcome RunImportHelper(const QString& helperPath, const QByteArray& file,
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = HelperEnvironment(environ);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
 
   int outPipe[2], errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0) return fail(Status::Missing);
@@ -213,7 +237,7 @@ HelperOutcome RunImportHelper(const QString& helperPath, const QByteArray& file,
   const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   if (child < 0) return fail(Status::Missing);
-  if (child == 0) StartChild(input.get(), outWrite.get(), errWrite.get(), parent, limits, argv.data());
+  if (child == 0) StartChild(input.get(), outWrite.get(), errWrite.get(), parent, limits, argv.data(), envp.data());
   // Set here too, so a kill of the group cannot come before the child made it.
   ::setpgid(child, child);
   input.Close();

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace pinxel {
 
@@ -22,6 +24,14 @@ struct HelperLimits {
 // The limits in force: the defaults, with the wall-clock time-out taken from
 // PINXEL_IMPORT_TIMEOUT_MS and the sandbox switched off by PINXEL_IMPORT_NO_SANDBOX=1 (for tests).
 HelperLimits DefaultHelperLimits();
+
+// The environment the helper runs with: `environment` (the caller's, NAME=VALUE entries up to a
+// null) with the C library's allocator told to back its large blocks with huge pages
+// (GLIBC_TUNABLES glibc.malloc.hugetlb=1, added to tunables already set; a hugetlb setting of
+// the caller's own stands). A fresh process first touches every page it allocates, and an
+// import of a 12-megapixel image touches some 30 000 pages of 4 KB: on a virtual machine each
+// such fault can cost tens of microseconds, most of the import's time.
+std::vector<std::string> HelperEnvironment(char* const* environment);
 
 // Ends a running helper from another thread (the window closing), at once and for good:
 // a helper started after Cancel() is killed as soon as it starts.
