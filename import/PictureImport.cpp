@@ -6,6 +6,7 @@
 #include "import/MakePage.h"
 #include "import/PngAs8Bit.h"
 #include "import/SvgGuard.h"
+#include "import/TextDrawing.h"
 #include "import/writer/SystemErrors.h"
 
 #include <QBuffer>
@@ -31,6 +32,7 @@ constexpr qint64 kMostFileBytes = 512LL * 1024 * 1024;
 [[noreturn]] void Fail(ImportProblem problem, const QString& message) { FailImport(problem, message); }
 
 QImage RenderSvg(const QByteArray& bytes, const QString& name) {
+  EnsureTextDrawing();
   QSvgRenderer renderer(bytes);
   if (!renderer.isValid()) Fail(ImportProblem::NotAnImage, QStringLiteral("Soubor %1 není obrázek.").arg(Quoted(name)));
   QSizeF shape = renderer.viewBoxF().size();
@@ -53,6 +55,18 @@ QImage RenderSvg(const QByteArray& bytes, const QString& name) {
            .arg(size.width())
            .arg(size.height())
            .arg(maxPixels / 1'000'000));
+}
+
+// The common raster formats, told by their signatures, so that only their own reader is
+// loaded: Qt's probe of an unnamed file loads every image plugin there is (tiff, mng, icns …
+// with their libraries), a good part of a fresh helper's start. Anything else is probed.
+QByteArray KnownRasterFormat(QIODevice& file) {
+  const QByteArray head = file.peek(12);
+  if (head.startsWith("\xff\xd8\xff")) return "jpeg";
+  if (head.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+  if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return "gif";
+  if (head.size() == 12 && head.startsWith("RIFF") && head.endsWith("WEBP")) return "webp";
+  return {};
 }
 
 QImage CheckedInk(const QImage& image, const QString& name) {
@@ -95,8 +109,9 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
   if (file.size() > kMostFileBytes)
     Fail(ImportProblem::TooLarge, QStringLiteral("Soubor %1 je příliš velký.").arg(Quoted(name)));
 
-  QByteArray format;
-  {
+  QByteArray format = KnownRasterFormat(file);
+  const bool known = !format.isEmpty();
+  if (!known) {
     QImageReader probe(&file);
     format = probe.format().toLower();
   }
@@ -137,7 +152,8 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
     if (mapped) onDisk->unmap(mapped);
     file.seek(0);
   }
-  QImageReader reader(&file);
+  QImageReader reader(&file, known ? format : QByteArray());
+  reader.setAutoDetectImageFormat(!known);
   reader.setAutoTransform(true);
   if (!reader.canRead()) Fail(ImportProblem::NotAnImage, QStringLiteral("Soubor %1 není obrázek.").arg(Quoted(name)));
   const QSize size = reader.size();

@@ -6,8 +6,6 @@
 #include "import/helper/SystemCallFilter.h"
 
 #include <QFile>
-#include <QGuiApplication>
-#include <QImageReader>
 
 #include <cerrno>
 #include <cstdio>
@@ -29,14 +27,12 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  // No display: the offscreen platform gives the SVG renderer its fonts. The toolkit sees no
-  // argument of the helper's (it would take some of them for its own).
+  // No display: should an SVG need fonts, the toolkit's application is made then
+  // (EnsureTextDrawing), on the offscreen platform. Image readers load as a file needs them,
+  // only for reading, which the filter allows.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Standard error carries only the answer; the toolkit's own notes would read as warnings.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  int toolkitArgc = 1;
-  QGuiApplication application(toolkitArgc, argv);
-  QImageReader::supportedImageFormats();  // the readers' list is made before the filter is on
   if (qEnvironmentVariable("PINXEL_IMPORT_NO_SECCOMP") != QLatin1String("1")) pinxel::ConfineSystemCalls();
 
   QFile input;

@@ -1,10 +1,11 @@
 #include "tools/pinx/PackImage.h"
 
+#include "import/PictureImport.h"
 #include "import/SvgGuard.h"
+#include "import/TextDrawing.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -30,6 +31,7 @@ bool SvgStatesItsSize(const QByteArray& svg) {
 QImage RenderSvg(QIODevice& file, const QString& path, QSize size) {
   // Checked as an import checks it: references to other files dropped, the work bounded.
   const QByteArray svg = GuardSvg(file.read(SvgLimits().maxBytes + 1), QFileInfo(path).fileName());
+  EnsureTextDrawing();
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) Fail(QStringLiteral("Cannot read the drawing \"%1\": not a valid SVG file.").arg(path));
   if (!size.isValid() || size.isEmpty()) {
