@@ -177,9 +177,7 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
   return CheckedInk(OnWhitePaper(image), name);
 }
 
-namespace {
-// The page of an image read, its problems said with the file's name.
-CleanedPage PageOf(const QImage& source, const QString& name, const CleanOptions& options) {
+CleanedPage MakePageFromImage(const QImage& source, const QString& name, const CleanOptions& options) {
   try {
     return MakeColouringPage(source, options);
   } catch (const ImportError& error) {
@@ -189,14 +187,13 @@ CleanedPage PageOf(const QImage& source, const QString& name, const CleanOptions
     Fail(error.problem(), QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
   }
 }
-}  // namespace
 
 CleanedPage MakePageFromFile(QIODevice& file, const QString& name, const CleanOptions& options) {
-  return PageOf(ReadPictureSource(file, name), name, options);
+  return MakePageFromImage(ReadPictureSource(file, name), name, options);
 }
 
 QString ImportPictureFile(const QString& path, const QString& folder, const CleanOptions& options) {
-  const CleanedPage page = PageOf(ReadPictureSource(path), QFileInfo(path).fileName(), options);
+  const CleanedPage page = MakePageFromImage(ReadPictureSource(path), QFileInfo(path).fileName(), options);
   return WritePictureIntoFolder(page.image, folder, QFileInfo(path).completeBaseName());
 }
 

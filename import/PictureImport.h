@@ -34,6 +34,9 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels 
 // import helper does for the window.
 CleanedPage MakePageFromFile(QIODevice& file, const QString& name, const CleanOptions& options = {});
 
+// The page made of an image already read; its problems (no lines, empty) are said naming `name`.
+CleanedPage MakePageFromImage(const QImage& source, const QString& name, const CleanOptions& options = {});
+
 // The whole import of the image file at `path`: the picture is named after the file.
 // Returns the path of the picture file written.
 QString ImportPictureFile(const QString& path, const QString& folder, const CleanOptions& options = {});

@@ -96,9 +96,10 @@ QImage PackedArt(const Request& request, QIODevice& input) {
   CleanOptions options;
   options.requireLines = (request.kind & 0xff) != 3;
   options.detail = request.detail;
+  // Its problems (no lines, an almost uniform image) are said naming the file, as the window says them.
   if (request.size.isValid() && request.name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-    return MakeColouringPage(LoadLineDrawing(input, request.name, request.size), options).image;
-  return MakeColouringPage(ReadPictureSource(input, request.name), options).image;
+    return MakePageFromImage(LoadLineDrawing(input, request.name, request.size), request.name, options).image;
+  return MakePageFromFile(input, request.name, options).image;
 }
 
 HelperReply Make(const Request& request, QIODevice& input) {

@@ -55,6 +55,12 @@ sed 's/stroke-width="2"/stroke-width="0.2"/' "$work/box.svg" >"$work/thin.svg"
 expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/Thin.pinx" --kind 3 --edition 5 --raw
 grep -q '^warning:' "$work/err" || fail "thin line did not warn"
 
+# --raw reads a raster file as an import does: a cut one is refused by name, nothing written.
+head -c 5000 "$work/box.bmp" >"$work/cut.bmp"
+expect_exit 1 "$pinx" pack "$work/cut.bmp" "$work/Cut.pinx" --raw
+head -n 1 "$work/err" | grep -q 'cut.bmp' || fail "cut file with --raw: $(head -n 1 "$work/err")"
+[ -e "$work/Cut.pinx" ] && fail "a cut file was packed with --raw"
+
 # Cleaned by default: the same thin line comes out thick enough, without a warning; the
 # threshold options belong to --raw; a page without lines is refused, and nothing written,
 # unless it is the new-picture page.
@@ -70,6 +76,7 @@ expect_exit 0 "$pinx" pack "$work/thin.svg" "$work/cleaned/Detail.pinx" --detail
 grep -q '1600x1200, 2 areas' "$work/out" || fail "line drawing with --detail: $(cat "$work/out")"
 printf '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 30"/>' >"$work/blank.svg"
 expect_exit 1 "$pinx" pack "$work/blank.svg" "$work/cleaned/Blank.pinx"
+head -n 1 "$work/err" | grep -q 'blank.svg' || fail "page without lines: $(head -n 1 "$work/err")"
 [ -e "$work/cleaned/Blank.pinx" ] && fail "a page without lines was written"
 expect_exit 0 "$pinx" pack "$work/blank.svg" "$work/cleaned/Blank.pinx" --kind 3
 grep -q '1600x1200, 1 areas' "$work/out" || fail "blank new-picture page: $(cat "$work/out")"

@@ -60,18 +60,9 @@ QImage LoadLineDrawing(QIODevice& file, const QString& path, QSize svgSize) {
   if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
       path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive))
     return RenderSvg(file, path, svgSize);
-  QImageReader reader(&file);
-  reader.setAutoTransform(true);
-  QImage image = reader.read();
-  if (image.isNull()) Fail(QStringLiteral("Cannot read the drawing \"%1\": %2").arg(path, reader.errorString()));
-  if (image.hasAlphaChannel()) {
-    // Transparent parts are paper.
-    QImage onWhite(image.size(), QImage::Format_RGB32);
-    onWhite.fill(Qt::white);
-    QPainter(&onWhite).drawImage(0, 0, image);
-    return onWhite;
-  }
-  return image.convertToFormat(QImage::Format_RGB32);
+  // A raster file passes the checks of an import: its structure, the decoder's warnings, the
+  // pixel limit. Transparent parts are paper.
+  return ReadPictureSource(file, path);
 }
 
 QImage MakeLineArt(const QImage& drawing, int threshold, bool keepColours) {

@@ -11,11 +11,13 @@ namespace pinxel {
 constexpr int DefaultPictureWidth = 1600;
 constexpr int DefaultPictureHeight = 1200;
 
-// Reads a PNG, JPEG or BMP file, or renders an SVG or .svgz (at `svgSize` when valid, else at the
-// width and height the SVG gives, else at 1600x1200, its view box fitted and centred on
-// white). An SVG is first checked and rewritten as an import does (GuardSvg: references to
-// other files dropped, its work bounded). Throws std::runtime_error naming the file when it
-// cannot be read (ImportError, one of them, when the SVG is refused).
+// Reads a PNG, JPEG, BMP, GIF or WebP file as an import reads it (ReadPictureSource: a damaged,
+// empty or too large one, or one of nothing but ink, is refused with ImportError), or renders an
+// SVG or .svgz (at `svgSize` when valid, else at the width and height the SVG gives, else at
+// 1600x1200, its view box fitted and centred on white). An SVG is first checked and rewritten
+// as an import does (GuardSvg: references to other files dropped, its work bounded). Throws
+// std::runtime_error naming the file when it cannot be read (ImportError, one of them, when the
+// image is refused).
 QImage LoadLineDrawing(const QString& path, QSize svgSize = {});
 // The same from a file open for reading; `path` names it in messages and tells an SVG.
 QImage LoadLineDrawing(QIODevice& file, const QString& path, QSize svgSize = {});
