@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -169,6 +170,40 @@ TEST(ImportHelperRun, AFileNamedByBytesThatAreNotUtf8IsOpened) {
   qputenv("PINXEL_IMPORT_HELPER", RealHelper().toUtf8());
   EXPECT_FALSE(MakePictureFileInHelper(path).isEmpty());
   EXPECT_TRUE(PictureNameOf(path).startsWith(QStringLiteral("kresba")));
+}
+
+TEST(ImportHelperRun, TheHelperGetsHugePagesUnlessTheCallerChoseOtherwise) {
+  struct Case {
+    std::vector<const char*> given;
+    const char* tunables;
+  };
+  const Case cases[] = {
+      {{"HOME=/h"}, "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"},
+      {{"GLIBC_TUNABLES=glibc.malloc.arena_max=2", "HOME=/h"},
+       "GLIBC_TUNABLES=glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
+      {{"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"}, "GLIBC_TUNABLES=glibc.malloc.hugetlb=0"},
+      {{"GLIBC_TUNABLES="}, "GLIBC_TUNABLES="},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> given;
+    for (const char* entry : c.given) given.push_back(const_cast<char*>(entry));
+    given.push_back(nullptr);
+    const std::vector<std::string> result = HelperEnvironment(given.data());
+    EXPECT_EQ(std::count(result.begin(), result.end(), std::string(c.tunables)), 1) << c.tunables;
+    EXPECT_EQ(std::count_if(result.begin(), result.end(), [](const std::string& v) { return v.starts_with("GLIBC_"); }),
+              1);
+    EXPECT_EQ(std::count(result.begin(), result.end(), std::string("HOME=/h")),
+              std::count(c.given.begin(), c.given.end(), std::string_view("HOME=/h")));
+  }
+  // It reaches the helper, in the sandbox too.
+  const QString folder = MakeTempFolder(QStringLiteral("tunables"));
+  const QString image = Drawing(folder, QStringLiteral("kresba.png"));
+  const QString helper = StandIn(folder, QStringLiteral("env"), "echo \"$GLIBC_TUNABLES\" >&2; exit 11");
+  for (const bool sandbox : {false, true}) {
+    if (sandbox && !SandboxWorks()) continue;
+    const HelperOutcome outcome = RunImportHelper(helper, QFile::encodeName(image), "kresba.png", {}, Limits(sandbox));
+    EXPECT_TRUE(outcome.message.contains(QLatin1String("glibc.malloc.hugetlb="))) << outcome.message.toStdString();
+  }
 }
 
 TEST(ImportHelperRun, TheHelperInheritsNoOtherFileDescriptor) {
