@@ -22,6 +22,7 @@ constexpr double kKeptArea = 500;       // a small part with a strong edge all r
 constexpr double kKeptEdge = 14;        // ...from this mean edge strength (delta E per pixel) on
 constexpr double kThickestStroke = 18;  // a cartoon's outline is thinner than this...
 constexpr double kShortestStroke = 80;  // ...and longer
+constexpr double kSharpEdge = 20;       // delta E per pixel: a drawn edge, not a photo's soft one
 constexpr double kMostContrast = 3;     // an enlarged picture's edges weigh at most this many times more
 
 struct Detail {
@@ -110,7 +111,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // segmentation weighs them as sharp as in the picture itself (so a cat's nose stays apart
   // from its fur), up to a limit for tiny pictures.
   const double enlarged = std::clamp(double(work.width) / picture.width(), 1.0, kMostContrast);
-  int count = SegmentGraph(lab, detail.graphScale, std::max(4, int(clickable)), labels, enlarged);
+  int count = SegmentGraph(lab, detail.graphScale, std::max(4, int(clickable)), labels, enlarged, keep);
   // The first regions are ragged: made compact before they are weighed, so that merging
   // counts regions that survive as areas.
   SmoothBoundaries(labels, smoothing, 2);
@@ -118,7 +119,9 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   count = Relabel(labels);
   count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
   count = MergeRegions(labels, count, lab, edge, detail.rules);
-  SmoothBoundaries(labels, smoothing + 3, 4);
+  // Boundaries on a sharp edge stay where they are: a cartoon's corners stay corners and its
+  // small parts do not shrink away; soft boundaries of a photo are straightened.
+  SmoothBoundaries(labels, smoothing + 3, 4, edge >= kSharpEdge);
   count = Relabel(labels);
   count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
   OpenRegions(labels, neck);

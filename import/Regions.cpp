@@ -111,7 +111,8 @@ Neighbours FindNeighbours(const cv::Mat& labels, int count, const cv::Mat& edge)
 }
 }  // namespace
 
-int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels, double contrast) {
+int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels, double contrast,
+                 const KeepRule& keep) {
   const int width = lab.cols, height = lab.rows, count = width * height;
   // Edges to the right, down, down-right and down-left neighbour, as pixel * 4 + direction,
   // sorted by their colour difference with a counting sort of the difference in quarters.
@@ -157,10 +158,15 @@ int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels,
     size[size_t(a)] += size[size_t(b)];
     limit[size_t(a)] = w + float(scale / size[size_t(a)]);
   }
+  // A region that a child could not hit joins the neighbour it differs least from, unless its
+  // edge there is strong and it is large enough to keep (a flower's centre, an eye): then
+  // AbsorbSmallRegions decides by its whole boundary.
+  const float strongWeight = keep.strength > 0 ? float(keep.strength) : float(kLevels);
   for (uint32_t e : order) {
     const auto [p, q] = ends(e);
     int a = sets.find(p), b = sets.find(q);
     if (a == b || (size[size_t(a)] >= minSize && size[size_t(b)] >= minSize)) continue;
+    if (weight[e] / 4.0f >= strongWeight && std::min(size[size_t(a)], size[size_t(b)]) >= keep.area) continue;
     if (size[size_t(a)] < size[size_t(b)]) std::swap(a, b);
     sets.attach(b, a);
     size[size_t(a)] += size[size_t(b)];
@@ -220,7 +226,7 @@ int MergeRegions(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& 
   return Compact(labels, sets, count);
 }
 
-void SmoothBoundaries(cv::Mat& labels, int radius, int rounds) {
+void SmoothBoundaries(cv::Mat& labels, int radius, int rounds, const cv::Mat& pinned) {
   const int width = labels.cols, height = labels.rows;
   const int window = (2 * radius + 1) * (2 * radius + 1);
   auto seen = std::vector<int>(size_t(window)), votes = std::vector<int>(size_t(window));
@@ -233,7 +239,7 @@ void SmoothBoundaries(cv::Mat& labels, int radius, int rounds) {
         const bool inside = (x == 0 || row[x - 1] == own) && (x + 1 == width || row[x + 1] == own) &&
                             (y == 0 || labels.ptr<int>(y - 1)[x] == own) &&
                             (y + 1 == height || labels.ptr<int>(y + 1)[x] == own);
-        if (inside) continue;
+        if (inside || (!pinned.empty() && pinned.ptr<uint8_t>(y)[x])) continue;
         int kinds = 0;
         for (int v = std::max(0, y - radius); v <= std::min(height - 1, y + radius); ++v) {
           const int* other = labels.ptr<int>(v);

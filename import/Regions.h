@@ -5,13 +5,23 @@ namespace pinxel {
 
 // A region map: CV_32S, one label 0..count-1 per pixel, each label one 4-connected region.
 
+// What of a small region is worth keeping: a region of at least `area` pixels whose whole
+// boundary has a mean edge strength of at least `edge` (an eye, a nostril, a mouth) stays.
+struct KeepRule {
+  cv::Mat edge;  // edge strength as for MergeRegions; empty keeps nothing
+  double strength = 0;
+  int area = 0;
+};
+
 // Graph-based segmentation (Felzenszwalb and Huttenlocher) of an 8-bit Lab image: a region
 // grows across a neighbour's colour difference while it is below the region's own largest
 // inner difference plus `scale` / its size; regions under `minSize` pixels then join their
-// closest neighbour. The differences are weighed `contrast` times: an image enlarged N times
-// spreads each edge over N pixels, and weighed N times its edges count as in the original.
-// Gives the label count.
-int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels, double contrast = 1);
+// closest neighbour, except across a difference of at least `keep.strength` when both have at
+// least `keep.area` pixels. The differences are weighed `contrast` times: an image enlarged N
+// times spreads each edge over N pixels, and weighed N times its edges count as in the
+// original. Gives the label count.
+int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels, double contrast = 1,
+                 const KeepRule& keep = {});
 
 struct MergeRules {
   double colourDistance = 12;  // neighbours closer than this in Lab (delta E) may merge...
@@ -26,8 +36,10 @@ struct MergeRules {
 int MergeRegions(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& edge, const MergeRules& rules);
 
 // Straightens ragged boundaries: each boundary pixel takes the label most frequent within
-// `radius`, `rounds` times. Labels may then be split or gone; Relabel after it.
-void SmoothBoundaries(cv::Mat& labels, int radius, int rounds);
+// `radius`, `rounds` times. Pixels non-zero in `pinned` (CV_8U; empty pins none) keep their
+// label: a boundary on a sharp edge keeps its corners, and a small part there does not shrink.
+// Labels may then be split or gone; Relabel after it.
+void SmoothBoundaries(cv::Mat& labels, int radius, int rounds, const cv::Mat& pinned = {});
 
 // Every 4-connected piece its own label again. Gives the label count.
 int Relabel(cv::Mat& labels);
@@ -37,14 +49,6 @@ int Relabel(cv::Mat& labels);
 // Regions thinner than twice `radius` vanish into their neighbours; boundaries round off.
 // Labels may then be split or gone; Relabel after it.
 void OpenRegions(cv::Mat& labels, double radius);
-
-// What of a small region is worth keeping: a region of at least `area` pixels whose whole
-// boundary has a mean edge strength of at least `edge` (an eye, a nostril, a mouth) stays.
-struct KeepRule {
-  cv::Mat edge;  // edge strength as for MergeRegions; empty keeps nothing
-  double strength = 0;
-  int area = 0;
-};
 
 // Regions whose pixels farther than `inset` from every boundary number fewer than `core`
 // (too small or too thin to be coloured once the lines are drawn) join the neighbour they

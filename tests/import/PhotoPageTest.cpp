@@ -148,21 +148,46 @@ TEST(PhotoPage, EveryPageOfTheTestSetIsOneAChildCanColour) {
   }
 }
 
+namespace {
+// Pixels of the area of `page` around the point `at` of the picture placed on it (`width` its
+// width in pixels); 0 when a line is there.
+int AreaAround(const CleanedPage& page, QPointF at, int width) {
+  const double scale = page.placedRect.width() / double(width);
+  const QPoint point = page.placedRect.topLeft() + QPoint(int(at.x() * scale), int(at.y() * scale));
+  cv::Mat paper(page.image.height(), page.image.width(), CV_8U);
+  for (int y = 0; y < paper.rows; ++y)
+    for (int x = 0; x < paper.cols; ++x) paper.at<uint8_t>(y, x) = (page.image.pixel(x, y) & 0xffffff) ? 255 : 0;
+  if (!paper.at<uint8_t>(point.y(), point.x())) return 0;
+  return cv::floodFill(paper, {point.x(), point.y()}, 128, nullptr, 0, 0, 4);
+}
+}  // namespace
+
 TEST(PhotoPage, ASmallPhotoKeepsItsSoftEdgedParts) {
   // The cat's nose is 40 pixels wide in a 400-pixel photo, its edge soft: enlarged to the page,
   // it is still an area of its own, not a corner of one large area of fur.
   const QImage cat(test::DataPath("photos/chelsea.jpg"));
   ASSERT_EQ(cat.width(), 400);
   const CleanedPage page = MakeColouringPage(cat);
-  const double scale = page.placedRect.width() / 400.0;
-  const QPoint nose = page.placedRect.topLeft() + QPoint(int(237 * scale), int(215 * scale));
-  cv::Mat paper(page.image.height(), page.image.width(), CV_8U);
-  for (int y = 0; y < paper.rows; ++y)
-    for (int x = 0; x < paper.cols; ++x) paper.at<uint8_t>(y, x) = (page.image.pixel(x, y) & 0xffffff) ? 255 : 0;
-  ASSERT_EQ(paper.at<uint8_t>(nose.y(), nose.x()), 255) << "the nose's middle is paper";
-  const int area = cv::floodFill(paper, {nose.x(), nose.y()}, 128, nullptr, 0, 0, 4);
-  EXPECT_LE(area, 0.02 * paper.total()) << "the nose's area spreads over the face";
-  EXPECT_GE(area, 0.002 * paper.total());
+  const double whole = 1600 * 1200;
+  const int nose = AreaAround(page, {237, 215}, cat.width());
+  EXPECT_LE(nose, 0.02 * whole) << "the nose's area spreads over the face";
+  EXPECT_GE(nose, 0.002 * whole);
+}
+
+TEST(PhotoPage, ACartoonKeepsItsSmallPartsWithSharpEdges) {
+  // Flowers' centres (24 pixels across in an 800-pixel picture) are drawn, not merged into the
+  // petals; a window keeps its square corners.
+  const QImage cartoon = DrawScene(Scene::CartoonFlat);
+  const CleanedPage page = MakeColouringPage(cartoon);
+  int centres = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int area = AreaAround(page, QPointF(80 + i * 110, 520), cartoon.width());
+    centres += area > 0 && area < 3000;
+  }
+  EXPECT_GE(centres, 3) << "flowers' centres of their own";
+  const int window = AreaAround(page, {270, 330}, cartoon.width());
+  const int corner = AreaAround(page, {248, 308}, cartoon.width());
+  EXPECT_EQ(corner, window) << "the window's corner is part of the window";
 }
 
 TEST(PhotoPage, ACartoonsOutlinesBecomeTheLines) {
