@@ -12,13 +12,16 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace pinxel {
 
 constexpr QSize DesignClientSize{901, 689};
 
+// What a control is; the window makes each kind as one widget type (app/window/ControlKinds.h).
 enum class ControlKind { Background, Crayon, Button, Swatch, ShadeScale, Label, PaintBox, Panel };
+constexpr std::size_t ControlKindCount = std::size_t(ControlKind::Panel) + 1;
 
 // Controls lie on the window except the two music buttons of the hidden panel.
 enum class ControlParent { Window, Panel1 };
@@ -126,11 +129,11 @@ inline constexpr std::array WindowControls{
 
 constexpr std::size_t ControlCount = WindowControls.size();
 
-// The row of a control by name; -1 for a name the design does not have.
-constexpr int ControlIndex(std::string_view name) {
+// The row of a control by name; nothing for a name the design does not have.
+constexpr std::optional<std::size_t> ControlIndex(std::string_view name) {
   for (std::size_t i = 0; i < WindowControls.size(); ++i)
-    if (name == WindowControls[i].name) return int(i);
-  return -1;
+    if (name == WindowControls[i].name) return i;
+  return std::nullopt;
 }
 
 // A control's name given at compile time, as a template argument: RowOf<"PB1">().
@@ -144,9 +147,9 @@ struct ControlName {
 // The row of a control named at compile time: a name the design does not have does not compile.
 template <ControlName Name>
 consteval std::size_t RowOf() {
-  constexpr int row = ControlIndex(Name.view());
-  static_assert(row >= 0, "the window's design has no control of that name");
-  return std::size_t(row);
+  constexpr std::optional<std::size_t> row = ControlIndex(Name.view());
+  static_assert(row.has_value(), "the window's design has no control of that name");
+  return *row;
 }
 
 // The row of a control named at compile time, with its kind and place.
@@ -156,10 +159,12 @@ constexpr const ControlDesign& DesignOf() {
 }
 
 // The crayons lie in one run of rows, Image2 .. Image17 in that order.
-constexpr int FirstCrayonRow = ControlIndex("Image2");
+constexpr std::size_t FirstCrayonRow = RowOf<"Image2">();
 constexpr int CrayonCount = 16;
 
-constexpr const ControlDesign& CrayonDesign(int crayonIndex) { return WindowControls[FirstCrayonRow + crayonIndex]; }
+constexpr const ControlDesign& CrayonDesign(int crayonIndex) {
+  return WindowControls.at(FirstCrayonRow + std::size_t(crayonIndex));
+}
 
 // The design rectangle of a control named at compile time.
 template <ControlName Name>
@@ -169,8 +174,8 @@ constexpr QRect DesignRect() {
 
 constexpr QRect PaintAreaDesign = DesignRect<"PB1">();
 
-// Runtime look-up by name, for names that come as text; -1 when unknown.
-int ControlIndex(QStringView name);
+// Runtime look-up by name, for names that come as text; nothing when unknown.
+std::optional<std::size_t> ControlIndex(QStringView name);
 
 namespace window_design_checks {
 constexpr bool CrayonsAreOneRun() {
@@ -178,11 +183,11 @@ constexpr bool CrayonsAreOneRun() {
   for (const ControlDesign& row : WindowControls) crayons += row.kind == ControlKind::Crayon;
   for (int i = 0; i < CrayonCount; ++i)
     if (CrayonDesign(i).kind != ControlKind::Crayon) return false;
-  return crayons == CrayonCount && ControlIndex("Image17") == FirstCrayonRow + CrayonCount - 1;
+  return crayons == CrayonCount && RowOf<"Image17">() == FirstCrayonRow + std::size_t(CrayonCount) - 1;
 }
 constexpr bool NamesAreUnique() {
   for (std::size_t i = 0; i < WindowControls.size(); ++i)
-    if (ControlIndex(WindowControls[i].name) != int(i)) return false;
+    if (ControlIndex(WindowControls[i].name) != i) return false;
   return true;
 }
 // Pictures and sounds belong to image buttons; the panel's buttons come after the panel.
@@ -192,14 +197,12 @@ constexpr bool RowsFitTheirControls() {
     const bool imageButton =
         row.kind == ControlKind::Background || row.kind == ControlKind::Crayon || row.kind == ControlKind::Button;
     if ((row.art.file || row.sound != SoundBinding::None) && !imageButton) return false;
-    if (row.parent == ControlParent::Panel1 && (row.sizing != Sizing::Fixed || int(i) < ControlIndex("Panel1")))
-      return false;
+    if (row.parent == ControlParent::Panel1 && (row.sizing != Sizing::Fixed || i < RowOf<"Panel1">())) return false;
   }
   return true;
 }
 }  // namespace window_design_checks
-static_assert(FirstCrayonRow >= 0 && window_design_checks::CrayonsAreOneRun(),
-              "the crayons Image2..Image17 in one run");
+static_assert(window_design_checks::CrayonsAreOneRun(), "the crayons Image2..Image17 in one run");
 static_assert(window_design_checks::NamesAreUnique(), "each control once");
 static_assert(window_design_checks::RowsFitTheirControls(), "art and sounds on image buttons, the panel first");
 

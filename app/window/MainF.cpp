@@ -41,32 +41,6 @@
 
 namespace pinxel {
 
-namespace {
-// The music buttons lie on their panel; everything else on the window.
-QWidget* ParentOf(const ControlDesign& control, QWidget* window, QWidget* panel) {
-  return control.parent == ControlParent::Panel1 ? panel : window;
-}
-
-void GiveArt(TImageButton& button, const ControlDesign& control) {
-  for (const char* s = control.art.states; *s; ++s) {
-    const ButtonPicture picture = ArtPicture(button.objectName(), QChar::fromLatin1(*s));
-    switch (*s) {
-      case 'N':
-        button.setPicture(picture);
-        button.setPictureNormal(picture);
-        break;
-      case 'H': button.setPictureHot(picture); break;
-      case 'D': button.setPictureDown(picture); break;
-    }
-  }
-  if (control.kind == ControlKind::Crayon) {
-    button.ColorTmp = control.crayon.ColorTmp;
-    button.ColorTmpStart = control.crayon.ColorTmpStart;
-  }
-}
-
-}  // namespace
-
 TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_random(random), m_preload(std::move(preload)) {
   setWindowTitle(QStringLiteral("Pinxel"));
@@ -93,98 +67,27 @@ TMainFrm::~TMainFrm() {
   m_handlers.reset();
 }
 
-namespace {
-// Whether a control of that kind is made as a widget of type Control (CreateControls below).
-template <typename Control>
-consteval bool MadeAs(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Background:
-    case ControlKind::Crayon:
-    case ControlKind::Button: return std::is_same_v<Control, TImageButton>;
-    case ControlKind::Swatch: return std::is_same_v<Control, TSwatch>;
-    case ControlKind::ShadeScale: return std::is_same_v<Control, TShadeScale>;
-    case ControlKind::Label: return std::is_same_v<Control, QLabel>;
-    case ControlKind::PaintBox: return std::is_same_v<Control, TPaintBox>;
-    case ControlKind::Panel: return std::is_same_v<Control, QWidget>;
-  }
-  return false;
-}
-}  // namespace
-
-// The control of a design row, typed: a name the design lacks or a type its kind is not made
-// as does not compile.
-template <ControlName Name, typename Control>
-Control* TMainFrm::Make() {
-  static_assert(MadeAs<Control>(DesignOf<Name>().kind), "the design makes this control as another type");
-  return static_cast<Control*>(m_controls[RowOf<Name>()]);
-}
-
 // Every control of the design, created bottom to top so that later ones lie above, each at
-// its design place with its art, cursor and sounds.
+// its design place with its art, cursor and sounds. The music buttons lie on their panel,
+// which comes before them in the design; everything else on the window.
 void TMainFrm::CreateControls() {
-  QWidget* panel = nullptr;
   for (std::size_t row = 0; row < ControlCount; ++row) {
     const ControlDesign& control = WindowControls[row];
-    QWidget* parent = ParentOf(control, this, panel);
-    QWidget* widget = nullptr;
-    switch (control.kind) {
-      case ControlKind::Background:
-      case ControlKind::Crayon:
-      case ControlKind::Button: widget = new TImageButton(parent); break;
-      case ControlKind::Swatch: widget = new TSwatch(parent); break;
-      case ControlKind::ShadeScale: widget = new TShadeScale(parent); break;
-      case ControlKind::Label: {
-        auto* label = new QLabel(QLatin1String(control.name), parent);
-        label->setAlignment(Qt::AlignCenter);
-        label->setAttribute(Qt::WA_TranslucentBackground);
-        QFont arial(QStringLiteral("Arial"));
-        arial.setPointSize(8);
-        label->setFont(arial);
-        widget = label;
-        break;
-      }
-      case ControlKind::PaintBox: widget = new TPaintBox(parent); break;
-      case ControlKind::Panel: widget = panel = new QWidget(parent); break;
-    }
-    // The background's artwork covers every pixel of the window: nothing needs clearing first.
-    if (control.kind == ControlKind::Background) widget->setAttribute(Qt::WA_OpaquePaintEvent);
-    widget->setObjectName(QLatin1String(control.name));
-    widget->setGeometry(control.design);
-    if (control.art.file) GiveArt(*static_cast<TImageButton*>(widget), control);
-    if (control.handCursor) widget->setCursor(Qt::PointingHandCursor);
-    m_controls[row] = widget;
+    QWidget* parent = control.parent == ControlParent::Panel1 ? Control<"Panel1">() : this;
+    m_controls[row] = CreateControl(control, parent);
   }
-  Image1 = Make<"Image1", TImageButton>();
-  for (int i = 0; i < CrayonCount; ++i) Crayon[i] = static_cast<TImageButton*>(m_controls[FirstCrayonRow + i]);
-  ImgKonec = Make<"ImgKonec", TImageButton>();
-  MainColor = Make<"MainColor", TSwatch>();
-  SkalaGrad = Make<"SkalaGrad", TShadeScale>();
-  Posuvka = Make<"Posuvka", TImageButton>();
-  ILeft = Make<"ILeft", TImageButton>();
-  IRight = Make<"IRight", TImageButton>();
-  lFile = Make<"lFile", QLabel>();
-  IClear = Make<"IClear", TImageButton>();
-  IAll = Make<"IAll", TImageButton>();
-  RandomBtn = Make<"RandomBtn", TImageButton>();
-  RrnBtn = Make<"RrnBtn", TImageButton>();
-  IZvuk = Make<"IZvuk", TImageButton>();
-  IZvukNext = Make<"IZvukNext", TImageButton>();
-  IInfo = Make<"IInfo", TImageButton>();
-  Iwww = Make<"Iwww", TImageButton>();
-  ITuzka = Make<"ITuzka", TImageButton>();
-  ISave = Make<"ISave", TImageButton>();
-  PB1 = Make<"PB1", TPaintBox>();
-  PB1->setImage(m_workBitmap);
-  Panel1 = Make<"Panel1", QWidget>();
-  lZvukYes = Make<"lZvukYes", TImageButton>();
-  lZvukNo = Make<"lZvukNo", TImageButton>();
-  Panel1->hide();
+  Control<"PB1">()->setImage(m_workBitmap);
+  Control<"Panel1">()->hide();
 
   MSave = new QMenu(this);
   MSave->addAction(QStringLiteral("Uložit obrázek jako JPG..."), m_handlers.get(),
                    Reported(this, [this] { UloitobrzekjakoJPG1Click(); }));
   MSave->addAction(QStringLiteral("Odeslat obrázek emailem..."), m_handlers.get(),
                    Reported(this, [this] { Odeslatobrzekemailem1Click(); }));
+}
+
+WidgetOf<ControlKind::Crayon>* TMainFrm::CrayonButton(int index) const {
+  return static_cast<WidgetOf<ControlKind::Crayon>*>(m_controls.at(FirstCrayonRow + std::size_t(index)));
 }
 
 QList<QWidget*> TMainFrm::ScaledControls() const {
@@ -222,20 +125,22 @@ void TMainFrm::FormCreate() {
   // window has been painted, so that none of them holds up the first picture.
   m_midiPort = Settings().ReadInteger(SettingsKeys::Section, SettingsKeys::MidiPort, SettingsKeys::MidiPortDefault);
   // Stamped first, before anything else that waits for the first paint runs.
-  connect(PB1, &TPaintBox::firstPaintBegins, m_handlers.get(), [] { StartupStamp("paint area: first paint begins"); });
-  connect(PB1, &TPaintBox::firstPainted, m_handlers.get(), [] { StartupStamp("paint area: first paint done"); });
-  connect(PB1, &TPaintBox::firstPainted, m_handlers.get(), [this] {
+  connect(Control<"PB1">(), &TPaintBox::firstPaintBegins, m_handlers.get(),
+          [] { StartupStamp("paint area: first paint begins"); });
+  connect(Control<"PB1">(), &TPaintBox::firstPainted, m_handlers.get(),
+          [] { StartupStamp("paint area: first paint done"); });
+  connect(Control<"PB1">(), &TPaintBox::firstPainted, m_handlers.get(), [this] {
     QTimer::singleShot(0, this, Reported(this, [this] {
                          if (!m_closed) StartSoundAndMusic();
                        }));
   });
-  connect(PB1, &TPaintBox::firstPainted, this, &TMainFrm::firstPainted);
+  connect(Control<"PB1">(), &TPaintBox::firstPainted, this, &TMainFrm::firstPainted);
   // The window-sized render of the background drew the first frames; once the window has
   // settled (a window manager may show it twice), repaints draw the parts they need. The
   // start's helper threads are gone by then: what they freed is handed back to the system.
-  connect(PB1, &TPaintBox::firstPainted, m_handlers.get(), [this] {
+  connect(Control<"PB1">(), &TPaintBox::firstPainted, m_handlers.get(), [this] {
     QTimer::singleShot(BackgroundRenderKeptMs, this, [this] {
-      Image1->PictureNormal().releaseRenders();
+      Control<"Image1">()->PictureNormal().releaseRenders();
       malloc_trim(0);
     });
   });
@@ -244,7 +149,7 @@ void TMainFrm::FormCreate() {
   // loads, and the picture is scaled only once.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   Layout();
-  QList<QWidget*> shown{Image1};
+  QList<QWidget*> shown{Control<"Image1">()};
   shown << ScaledControls();
   StartupStamp("main window: laid out");
   ArtWarmUp warmUp(shown);
@@ -317,7 +222,7 @@ MusicControl& TMainFrm::Music() {
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Image1->setGeometry(LaidOutRect(DesignOf<"Image1">(), size()));
+  Control<"Image1">()->setGeometry(LaidOutRect(DesignOf<"Image1">(), size()));
   // Only a real change of size re-lays out: a rescale rebuilds WorkBitmap from the file's
   // picture, so a repeated event at the same size must not throw the colouring away.
   if (size() != m_laidOutSize) FormResize();
@@ -333,23 +238,23 @@ void TMainFrm::Layout() {
   for (std::size_t row = 0; row < ControlCount; ++row)
     if (WindowControls[row].sizing != Sizing::Fixed)
       m_controls[row]->setGeometry(LaidOutRect(WindowControls[row], size()));
-  FitLabelFont(*lFile);
+  FitLabelFont(*Control<"lFile">());
 }
 
 void TMainFrm::RescalePicture() {
   if (SourceBitmap.isNull()) return;
-  if (PB1->width() < 1 || PB1->height() < 1) {
+  if (Control<"PB1">()->width() < 1 || Control<"PB1">()->height() < 1) {
     WorkBitmap = QImage();
     return;
   }
   // The picture shown at start may have been scaled ahead to exactly this size.
   QImage scaled = std::exchange(m_prescaled, QImage());
-  if (scaled.size() != PB1->size()) {
+  if (scaled.size() != Control<"PB1">()->size()) {
     WaitCursor wait;
-    scaled = ScalePicture(SourceBitmap, PB1->size());
+    scaled = ScalePicture(SourceBitmap, Control<"PB1">()->size());
   }
   WorkBitmap = scaled;
-  PB1->update();
+  Control<"PB1">()->update();
 }
 
 void TMainFrm::ImgKonecClick() { close(); }

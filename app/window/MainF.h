@@ -1,5 +1,6 @@
 #pragma once
 #include "app/startup/StartupPreload.h"
+#include "app/window/ControlKinds.h"
 #include "app/window/Layout.h"
 #include "app/window/PictureChange.h"
 #include "colouring/ColourChoice.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <random>
 class QDialog;
@@ -25,11 +27,6 @@ namespace pinxel {
 class ClipSounds;
 class MusicControl;
 class PictureImporter;
-
-class TImageButton;
-class TPaintBox;
-class TShadeScale;
-class TSwatch;
 
 // The main window: the paint area framed by the crayons, the shade scale and the command
 // buttons. It holds the state of the colouring session; the work itself is done by the
@@ -131,30 +128,16 @@ private:
   friend struct TMainFrmTestAccess;
 
   // --- controls, bottom to top (as the window's design lists them) ---
-  std::array<QWidget*, ControlCount> m_controls{};  // by design row
-  TImageButton* Image1 = nullptr;                   // background artwork
-  std::array<TImageButton*, 16> Crayon{};           // Image2 .. Image17
-  TImageButton* ImgKonec = nullptr;
-  TSwatch* MainColor = nullptr;
-  TShadeScale* SkalaGrad = nullptr;
-  TImageButton* Posuvka = nullptr;
-  TImageButton* ILeft = nullptr;
-  TImageButton* IRight = nullptr;
-  QLabel* lFile = nullptr;
-  TImageButton* IClear = nullptr;
-  TImageButton* IAll = nullptr;
-  TImageButton* RandomBtn = nullptr;
-  TImageButton* RrnBtn = nullptr;
-  TImageButton* IZvuk = nullptr;
-  TImageButton* IZvukNext = nullptr;
-  TImageButton* IInfo = nullptr;
-  TImageButton* Iwww = nullptr;
-  TImageButton* ITuzka = nullptr;
-  TImageButton* ISave = nullptr;
-  TPaintBox* PB1 = nullptr;
-  QWidget* Panel1 = nullptr;
-  TImageButton* lZvukYes = nullptr;
-  TImageButton* lZvukNo = nullptr;
+  std::array<QWidget*, ControlCount> m_controls{};  // by design row, made by CreateControls()
+  // A control named at compile time, as the widget its row's kind is made as:
+  // Control<"PB1">() is the paint area. A name the design lacks does not compile, nor does
+  // using the control as another widget type.
+  template <ControlName Name>
+  ControlType<Name>* Control() const {
+    return static_cast<ControlType<Name>*>(m_controls[RowOf<Name>()]);
+  }
+  // The crayons Image2 .. Image17 by their place in that run (0 .. 15).
+  WidgetOf<ControlKind::Crayon>* CrayonButton(int index) const;
   QMenu* MSave = nullptr;
 
   // --- state ---
@@ -181,8 +164,6 @@ private:
   void ConnectSounds();
   void FormCreate();
   QList<QWidget*> ScaledControls() const;
-  template <ControlName Name, typename Control>
-  Control* Make();
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
   void WriteShownColouring();

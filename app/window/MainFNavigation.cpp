@@ -69,8 +69,8 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   // to save, and the next picture starts unchanged.
   const PictureChange::Showing showing = m_pictureChange.beginShowing();
   // Until the wipe has passed, the screen keeps what it showed before.
-  if (animate) PB1->beginWipe(WorkBitmap);
-  ScopeExit endWipe([this] { PB1->endWipe(); });
+  if (animate) Control<"PB1">()->beginWipe(WorkBitmap);
+  ScopeExit endWipe([this] { Control<"PB1">()->endWipe(); });
 
   SourceBitmap = QImage();
   WorkBitmap = QImage();
@@ -79,8 +79,8 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   } catch (...) {
     // The paint area shows the empty page; the arrows still lead on.
     SourceBitmap = QImage();
-    PB1->endWipe();
-    PB1->update();
+    Control<"PB1">()->endWipe();
+    Control<"PB1">()->update();
     throw;
   }
   FormResize();
@@ -90,24 +90,24 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
     // A click handled meanwhile may have shown another picture: that one stands.
     if (!m_pictureChange.stillNewestAfter(showing, [] { QCoreApplication::processEvents(); })) return;
     WaitCursor wait;
-    const int width = PB1->width();
-    const int height = PB1->height();
+    const int width = Control<"PB1">()->width();
+    const int height = Control<"PB1">()->height();
     int column = 0;
     for (; column + WipeStripWidth <= width; column += WipeStripWidth) {
-      PB1->revealTo(column + WipeStripWidth);
-      PB1->repaint(column, 0, WipeStripWidth, height);
+      Control<"PB1">()->revealTo(column + WipeStripWidth);
+      Control<"PB1">()->repaint(column, 0, WipeStripWidth, height);
       std::this_thread::sleep_for(WipePause);
     }
     if (column < width) {
-      PB1->revealTo(width);
-      PB1->repaint(column, 0, width - column, height);
+      Control<"PB1">()->revealTo(width);
+      Control<"PB1">()->repaint(column, 0, width - column, height);
     }
   } else {
-    PB1->update();
+    Control<"PB1">()->update();
   }
 
-  lFile->setText(PictureHeader_.PictureKind == 3 ? QStringLiteral("nový obrázek")
-                                                 : QFileInfo(pictureFileName).completeBaseName());
+  Control<"lFile">()->setText(PictureHeader_.PictureKind == 3 ? QStringLiteral("nový obrázek")
+                                                              : QFileInfo(pictureFileName).completeBaseName());
 }
 
 void TMainFrm::MarkPictureModified() { m_pictureChange.markModified(!WorkBitmap.isNull()); }

@@ -24,8 +24,10 @@ void TMainFrm::RequireShownPicture() const {
 }
 
 void TMainFrm::ApplyNoPrintSwitch() {
-  RrnBtn->setVisible(!Settings().ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, SettingsKeys::NoPrintDefault));
-  ISave->setVisible(!Settings().ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, SettingsKeys::NoPrintDefault));
+  Control<"RrnBtn">()->setVisible(
+      !Settings().ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, SettingsKeys::NoPrintDefault));
+  Control<"ISave">()->setVisible(
+      !Settings().ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, SettingsKeys::NoPrintDefault));
 }
 
 void TMainFrm::IInfoClick() {
@@ -35,8 +37,8 @@ void TMainFrm::IInfoClick() {
 void TMainFrm::RrnBtnClick() {
   RequireShownPicture();
   // The paint area exactly as the child sees it.
-  QImage captured = PB1->grab().toImage();
-  if (captured.size() != PB1->size()) captured = WorkBitmap.copy();
+  QImage captured = Control<"PB1">()->grab().toImage();
+  if (captured.size() != Control<"PB1">()->size()) captured = WorkBitmap.copy();
   PrintPicture(this, captured, screen()->logicalDotsPerInchX());
 }
 

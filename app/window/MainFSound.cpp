@@ -8,8 +8,8 @@
 namespace pinxel {
 
 void TMainFrm::ShowMusicButton(bool on) {
-  IZvuk->setPictureNormal((on ? lZvukYes : lZvukNo)->PictureNormal());
-  IZvuk->repaint();
+  Control<"IZvuk">()->setPictureNormal((on ? Control<"lZvukYes">() : Control<"lZvukNo">())->PictureNormal());
+  Control<"IZvuk">()->repaint();
 }
 
 void TMainFrm::IZvukClick() { ShowMusicButton(Music().ToggleMusic()); }

@@ -40,7 +40,7 @@ void TMainFrm::FillArea(QPoint point, ColourRef colour) {
   Sounds().PlayColourName(m_random);
   if (ToColourRef(under) == colour) return;
   MarkPictureModified();
-  if (const auto changed = FloodFillBorder(WorkBitmap, point, ToQRgb(colour))) PB1->update(*changed);
+  if (const auto changed = FloodFillBorder(WorkBitmap, point, ToQRgb(colour))) Control<"PB1">()->update(*changed);
 }
 
 void TMainFrm::PB1MouseMove(QPoint point) {
@@ -48,21 +48,22 @@ void TMainFrm::PB1MouseMove(QPoint point) {
   MarkPictureModified();
   const QRect changed = DrawPencilSegment(WorkBitmap, PencilLast, point);
   PencilLast = point;
-  if (!changed.isEmpty()) PB1->update(changed);
+  if (!changed.isEmpty()) Control<"PB1">()->update(changed);
 }
 
 void TMainFrm::PB1MouseUp(Qt::MouseButton) { PencilDrawing = false; }
 
 void TMainFrm::ShowColourState() {
-  SkalaGrad->setColorBegin(ToQRgb(Colour.ScaleTop));
+  Control<"SkalaGrad">()->setColorBegin(ToQRgb(Colour.ScaleTop));
   if (Colour.SwatchHatched)
-    MainColor->showHatch();
+    Control<"MainColor">()->showHatch();
   else
-    MainColor->showColour(ToQRgb(Colour.CurrentColour));
+    Control<"MainColor">()->showColour(ToQRgb(Colour.CurrentColour));
 }
 
 void TMainFrm::PutSliderOnRow(int row) {
-  Posuvka->move(Posuvka->x(), SliderTopForRow(SkalaGrad->y(), Posuvka->height(), row));
+  TImageButton* slider = Control<"Posuvka">();
+  slider->move(slider->x(), SliderTopForRow(Control<"SkalaGrad">()->y(), slider->height(), row));
 }
 
 void TMainFrm::ITuzkaClick() {
@@ -78,7 +79,7 @@ void TMainFrm::Image2Click(TImageButton* sender) {
 }
 
 void TMainFrm::SkalaGradMouseDown(QPoint point) {
-  ChooseShade(Colour, SkalaGrad->colourAt(point.y()));
+  ChooseShade(Colour, Control<"SkalaGrad">()->colourAt(point.y()));
   ShowColourState();
   PutSliderOnRow(point.y());
 }
@@ -91,10 +92,12 @@ void TMainFrm::PosuvkaMouseDown(QPoint point) {
 void TMainFrm::PosuvkaMouseMove(QPoint point) {
   if (!SliderDragging) return;
   // The pointer in the window's coordinates; the grabbed point stays under it.
-  const int pointer = Posuvka->mapTo(this, point).y();
-  const int top = ClampSliderTop(pointer - SliderGrabOffset, SkalaGrad->y(), SkalaGrad->height(), Posuvka->height());
-  Posuvka->move(Posuvka->x(), top);
-  ChooseShade(Colour, SkalaGrad->colourAt(SliderRow(top, SkalaGrad->y(), Posuvka->height())));
+  TImageButton* slider = Control<"Posuvka">();
+  const TShadeScale* scale = Control<"SkalaGrad">();
+  const int pointer = slider->mapTo(this, point).y();
+  const int top = ClampSliderTop(pointer - SliderGrabOffset, scale->y(), scale->height(), slider->height());
+  slider->move(slider->x(), top);
+  ChooseShade(Colour, scale->colourAt(SliderRow(top, scale->y(), slider->height())));
   ShowColourState();
 }
 

@@ -20,31 +20,35 @@ void TMainFrm::ConnectHandlers() {
   const auto on = [this](auto* sender, auto signal, auto handler) {
     connect(sender, signal, m_handlers.get(), Reported(this, std::move(handler)));
   };
-  on(PB1, &TPaintBox::mousePressed, [this](Qt::MouseButton b, QPoint p) { PB1MouseDown(b, p); });
-  on(PB1, &TPaintBox::mouseMoved, [this](QPoint p) { PB1MouseMove(p); });
-  on(PB1, &TPaintBox::mouseReleased, [this](Qt::MouseButton b, QPoint) { PB1MouseUp(b); });
+  on(Control<"PB1">(), &TPaintBox::mousePressed, [this](Qt::MouseButton b, QPoint p) { PB1MouseDown(b, p); });
+  on(Control<"PB1">(), &TPaintBox::mouseMoved, [this](QPoint p) { PB1MouseMove(p); });
+  on(Control<"PB1">(), &TPaintBox::mouseReleased, [this](Qt::MouseButton b, QPoint) { PB1MouseUp(b); });
 
-  for (TImageButton* crayon : Crayon) on(crayon, &TImageButton::clicked, [this, crayon] { Image2Click(crayon); });
-  on(SkalaGrad, &TShadeScale::mousePressed, [this](Qt::MouseButton, QPoint p) { SkalaGradMouseDown(p); });
-  on(Posuvka, &TImageButton::mousePressed, [this](Qt::MouseButton, QPoint p) { PosuvkaMouseDown(p); });
-  on(Posuvka, &TImageButton::mouseMoved, [this](QPoint p) { PosuvkaMouseMove(p); });
-  on(Posuvka, &TImageButton::mouseReleased, [this](Qt::MouseButton, QPoint) { PosuvkaMouseUp(); });
+  for (int i = 0; i < CrayonCount; ++i) {
+    TImageButton* crayon = CrayonButton(i);
+    on(crayon, &TImageButton::clicked, [this, crayon] { Image2Click(crayon); });
+  }
+  on(Control<"SkalaGrad">(), &TShadeScale::mousePressed, [this](Qt::MouseButton, QPoint p) { SkalaGradMouseDown(p); });
+  on(Control<"Posuvka">(), &TImageButton::mousePressed, [this](Qt::MouseButton, QPoint p) { PosuvkaMouseDown(p); });
+  on(Control<"Posuvka">(), &TImageButton::mouseMoved, [this](QPoint p) { PosuvkaMouseMove(p); });
+  on(Control<"Posuvka">(), &TImageButton::mouseReleased, [this](Qt::MouseButton, QPoint) { PosuvkaMouseUp(); });
 
-  on(ImgKonec, &TImageButton::clicked, [this] { ImgKonecClick(); });
-  on(ILeft, &TImageButton::clicked, [this] { ILeftClick(); });
-  on(IRight, &TImageButton::clicked, [this] { IRightClick(); });
-  on(IClear, &TImageButton::clicked, [this] { IClearClick(); });
-  on(IAll, &TImageButton::clicked, [this] { IAllClick(); });
-  on(RandomBtn, &TImageButton::clicked, [this] { RandomBtnClick(); });
-  on(RrnBtn, &TImageButton::clicked, [this] { RrnBtnClick(); });
-  on(IZvuk, &TImageButton::clicked, [this] { IZvukClick(); });
-  on(IZvukNext, &TImageButton::clicked, [this] { IZvukNextClick(); });
-  on(IInfo, &TImageButton::clicked, [this] { IInfoClick(); });
-  on(ITuzka, &TImageButton::clicked, [this] { ITuzkaClick(); });
-  on(ISave, &TImageButton::clicked, [this] { ISaveClick(); });
+  on(Control<"ImgKonec">(), &TImageButton::clicked, [this] { ImgKonecClick(); });
+  on(Control<"ILeft">(), &TImageButton::clicked, [this] { ILeftClick(); });
+  on(Control<"IRight">(), &TImageButton::clicked, [this] { IRightClick(); });
+  on(Control<"IClear">(), &TImageButton::clicked, [this] { IClearClick(); });
+  on(Control<"IAll">(), &TImageButton::clicked, [this] { IAllClick(); });
+  on(Control<"RandomBtn">(), &TImageButton::clicked, [this] { RandomBtnClick(); });
+  on(Control<"RrnBtn">(), &TImageButton::clicked, [this] { RrnBtnClick(); });
+  on(Control<"IZvuk">(), &TImageButton::clicked, [this] { IZvukClick(); });
+  on(Control<"IZvukNext">(), &TImageButton::clicked, [this] { IZvukNextClick(); });
+  on(Control<"IInfo">(), &TImageButton::clicked, [this] { IInfoClick(); });
+  on(Control<"ITuzka">(), &TImageButton::clicked, [this] { ITuzkaClick(); });
+  on(Control<"ISave">(), &TImageButton::clicked, [this] { ISaveClick(); });
   // The parents' commands: a right click on the save button offers saving and mailing.
-  on(ISave, &TImageButton::mouseReleased, [this](Qt::MouseButton button, QPoint p) {
-    if (button == Qt::RightButton && ISave->rect().contains(p)) MSave->popup(ISave->mapToGlobal(p));
+  on(Control<"ISave">(), &TImageButton::mouseReleased, [this](Qt::MouseButton button, QPoint p) {
+    if (button == Qt::RightButton && Control<"ISave">()->rect().contains(p))
+      MSave->popup(Control<"ISave">()->mapToGlobal(p));
   });
 }
 
@@ -68,7 +72,7 @@ void TMainFrm::ConnectSounds() {
     if (control.sound == SoundBinding::None) continue;
     const SoundHandler handler = HandlerOf(control.sound);
     // Starting the sound can fail like any handler: reported at the connection.
-    connect(static_cast<TImageButton*>(m_controls[row]), &TImageButton::playSound, m_handlers.get(),
+    connect(static_cast<WidgetOf<ControlKind::Button>*>(m_controls[row]), &TImageButton::playSound, m_handlers.get(),
             Reported(this, [this, handler](TImageButton*, tSoundType type) { Sounds().Play(handler, type); }));
   }
 }

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 
 // The resources live in this static library: they must be registered by hand, outside any
 // namespace (the macro declares a global function).
@@ -71,10 +73,10 @@ QByteArray HexColour(QRgb c) { return QColor(c).name().toUtf8(); }
 // Hot and pressed looks are made from the normal artwork, so a button's three states always
 // match.
 ButtonPicture ArtPicture(const QString& controlName, QChar state) {
-  const int row = ControlIndex(controlName);
-  if (row < 0) return {};
-  const ControlDesign& control = WindowControls[row];
-  if (control.kind == ControlKind::Crayon) return CrayonPicture(row - FirstCrayonRow, state);
+  const std::optional<std::size_t> row = ControlIndex(controlName);
+  if (!row) return {};
+  const ControlDesign& control = WindowControls[*row];
+  if (control.kind == ControlKind::Crayon) return CrayonPicture(int(*row - FirstCrayonRow), state);
   const ControlArt art = control.art;
   if (!art.file || !QByteArray(art.states).contains(char(state.unicode()))) return {};
   const auto drawing =

@@ -32,7 +32,7 @@ QTemporaryDir* g_home = nullptr;
 QString g_picture;  // one bundled picture file in the benchmark's Data folder
 
 // The paint area's size on the big screen, from the real window's layout.
-QSize PaintAreaSize(TMainFrm& window) { return Inside(window).PB1()->size(); }
+QSize PaintAreaSize(TMainFrm& window) { return Inside(window).Control<"PB1">()->size(); }
 
 std::unique_ptr<TMainFrm> MakeWindow(std::mt19937& random) {
   auto window = std::make_unique<TMainFrm>(random);
@@ -53,7 +53,7 @@ void BM_ChangePicture(benchmark::State& state) {
     if (Inside(*window).WorkBitmap().isNull()) state.SkipWithError("no picture shown");
     state.ResumeTiming();
     window->IRightClick();
-    Inside(*window).PB1()->repaint();
+    Inside(*window).Control<"PB1">()->repaint();
   }
   state.counters["width"] = PaintAreaSize(*window).width();
   state.counters["height"] = PaintAreaSize(*window).height();

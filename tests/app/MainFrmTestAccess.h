@@ -11,26 +11,15 @@ namespace pinxel {
 struct TMainFrmTestAccess {
   TMainFrm& w;
 
-  TImageButton* Image1() const { return w.Image1; }
-  const std::array<TImageButton*, 16>& Crayon() const { return w.Crayon; }
-  TSwatch* MainColor() const { return w.MainColor; }
-  TShadeScale* SkalaGrad() const { return w.SkalaGrad; }
-  TImageButton* Posuvka() const { return w.Posuvka; }
-  TImageButton* ILeft() const { return w.ILeft; }
-  TImageButton* IRight() const { return w.IRight; }
-  QLabel* lFile() const { return w.lFile; }
-  TImageButton* IClear() const { return w.IClear; }
-  TImageButton* IAll() const { return w.IAll; }
-  TImageButton* RandomBtn() const { return w.RandomBtn; }
-  TImageButton* RrnBtn() const { return w.RrnBtn; }
-  TImageButton* ITuzka() const { return w.ITuzka; }
-  TImageButton* ISave() const { return w.ISave; }
-  TImageButton* IZvuk() const { return w.IZvuk; }
-  TImageButton* lZvukNo() const { return w.lZvukNo; }
-  TPaintBox* PB1() const { return w.PB1; }
+  // A control by its design name, typed as the window makes it: Control<"PB1">().
+  template <ControlName Name>
+  ControlType<Name>* Control() const {
+    return w.Control<Name>();
+  }
+  TImageButton* CrayonButton(int index) const { return w.CrayonButton(index); }
   QMenu* MSave() const { return w.MSave; }
   // Every control of the design by its row, bottom to top.
-  QWidget* Control(std::size_t row) const { return w.m_controls[row]; }
+  QWidget* Control(std::size_t row) const { return w.m_controls.at(row); }
 
   const QStringList& PictureList() const { return w.PictureList; }
   int PictureIndex() const { return w.PictureIndex; }

@@ -14,7 +14,9 @@ namespace pinxel {
 using namespace pinxel::test;
 
 namespace {
-int SliderCentre(TMainFrm& w) { return Inside(w).Posuvka()->y() + Inside(w).Posuvka()->height() / 2; }
+int SliderCentre(TMainFrm& w) {
+  return Inside(w).Control<"Posuvka">()->y() + Inside(w).Control<"Posuvka">()->height() / 2;
+}
 }  // namespace
 
 TEST_F(WindowTest, StartsWithTheFirstPictureRedAndTheSliderOnTop) {
@@ -26,27 +28,28 @@ TEST_F(WindowTest, StartsWithTheFirstPictureRedAndTheSliderOnTop) {
   EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
   ASSERT_EQ(Inside(w).PictureList().size(), 2);
   EXPECT_EQ(Inside(w).PictureIndex(), 0);
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("auto"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("auto"));
   EXPECT_EQ(Inside(w).WorkBitmap().size(), QSize(748, 554));
-  EXPECT_EQ(Inside(w).PB1()->geometry(), QRect(76, 65, 748, 554));
+  EXPECT_EQ(Inside(w).Control<"PB1">()->geometry(), QRect(76, 65, 748, 554));
   EXPECT_FALSE(Inside(w).PictureModified());
   EXPECT_EQ(Inside(w).Colour().CurrentColour, 255u);
-  EXPECT_EQ(Inside(w).MainColor()->colour(), Red());
-  EXPECT_FALSE(Inside(w).MainColor()->hatched());
-  EXPECT_EQ(Inside(w).SkalaGrad()->colourAt(0), Red());
-  EXPECT_EQ(SliderCentre(w), Inside(w).SkalaGrad()->y());
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), Red());
+  EXPECT_FALSE(Inside(w).Control<"MainColor">()->hatched());
+  EXPECT_EQ(Inside(w).Control<"SkalaGrad">()->colourAt(0), Red());
+  EXPECT_EQ(SliderCentre(w), Inside(w).Control<"SkalaGrad">()->y());
 }
 
 TEST_F(WindowTest, ControlsAreScaledToTheWindowAndTheLabelFontFitted) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
   TMainFrm& w = Open({1280, 1024});
-  EXPECT_EQ(Inside(w).PB1()->geometry(), QRect(107, 96, 1064, 824));
-  EXPECT_EQ(Inside(w).lFile()->geometry(), QRect(109, 32, 257, 37));
+  EXPECT_EQ(Inside(w).Control<"PB1">()->geometry(), QRect(107, 96, 1064, 824));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->geometry(), QRect(109, 32, 257, 37));
   EXPECT_EQ(Inside(w).WorkBitmap().size(), QSize(1064, 824));
-  EXPECT_EQ(Inside(w).lFile()->font().pointSize(), FitLabelFontSize(Inside(w).lFile()->font(), 37));
-  EXPECT_EQ(Inside(w).Image1()->geometry(), QRect(0, 0, 1280, 1024));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->font().pointSize(),
+            FitLabelFontSize(Inside(w).Control<"lFile">()->font(), 37));
+  EXPECT_EQ(Inside(w).Control<"Image1">()->geometry(), QRect(0, 0, 1280, 1024));
   // The slider follows the scale to its new place.
-  EXPECT_NEAR(SliderCentre(w), Inside(w).SkalaGrad()->y(), 2);
+  EXPECT_NEAR(SliderCentre(w), Inside(w).Control<"SkalaGrad">()->y(), 2);
   // The same size again changes nothing, and keeps the colouring.
   w.PB1MouseDown(Qt::LeftButton, {10, 10});
   const QImage coloured = Inside(w).WorkBitmap();
@@ -59,15 +62,15 @@ TEST_F(WindowTest, NoPrintSwitchHidesPrintAndSaveFromTheStart) {
   const bool hadSettings = QFile::exists(Settings().Path());
   Settings().WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, true);
   window = std::make_unique<TMainFrm>(random);
-  EXPECT_FALSE(Inside(*window).RrnBtn()->isVisibleTo(window.get()));
-  EXPECT_FALSE(Inside(*window).ISave()->isVisibleTo(window.get()));
+  EXPECT_FALSE(Inside(*window).Control<"RrnBtn">()->isVisibleTo(window.get()));
+  EXPECT_FALSE(Inside(*window).Control<"ISave">()->isVisibleTo(window.get()));
   window->show();
-  EXPECT_FALSE(Inside(*window).RrnBtn()->isVisible());
-  EXPECT_FALSE(Inside(*window).ISave()->isVisible());
+  EXPECT_FALSE(Inside(*window).Control<"RrnBtn">()->isVisible());
+  EXPECT_FALSE(Inside(*window).Control<"ISave">()->isVisible());
   Settings().WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, false);
   window->ApplyNoPrintSwitch();
-  EXPECT_TRUE(Inside(*window).RrnBtn()->isVisible());
-  EXPECT_TRUE(Inside(*window).ISave()->isVisible());
+  EXPECT_TRUE(Inside(*window).Control<"RrnBtn">()->isVisible());
+  EXPECT_TRUE(Inside(*window).Control<"ISave">()->isVisible());
   if (!hadSettings) QFile::remove(Settings().Path());
 }
 
@@ -76,17 +79,17 @@ TEST_F(WindowTest, EmptyLibraryStartsQuietlyAndEveryCommandIsHarmless) {
   EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
   EXPECT_TRUE(Inside(w).PictureList().isEmpty());
   EXPECT_TRUE(Inside(w).WorkBitmap().isNull());
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("lFile"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("lFile"));
   // The empty page is white.
-  const QImage shown = Inside(w).PB1()->grab().toImage();
+  const QImage shown = Inside(w).Control<"PB1">()->grab().toImage();
   EXPECT_EQ(shown.pixel(10, 10), White());
 
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
-  QTest::mouseClick(Inside(w).ILeft(), Qt::LeftButton);
-  QTest::mouseClick(Inside(w).IClear(), Qt::LeftButton);
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {50, 50});
-  Drag(Inside(w).PB1(), Qt::RightButton, {{10, 10}, {60, 60}});
-  QTest::mouseClick(Inside(w).RandomBtn(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"ILeft">(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IClear">(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {50, 50});
+  Drag(Inside(w).Control<"PB1">(), Qt::RightButton, {{10, 10}, {60, 60}});
+  QTest::mouseClick(Inside(w).Control<"RandomBtn">(), Qt::LeftButton);
   QTest::keyClick(&w, Qt::Key_Right);
   QTest::keyClick(&w, Qt::Key_A);
   EXPECT_FALSE(Inside(w).PictureModified());
@@ -111,13 +114,13 @@ TEST_F(WindowTest, NewPicturePageIsNamedByItsWholeKind) {
   const QString expected = Inside(w).PictureList()[0].endsWith(QStringLiteral("zz-divny.pinx"))
                                ? QStringLiteral("zz-divny")
                                : QStringLiteral("nový obrázek");
-  EXPECT_EQ(Inside(w).lFile()->text(), expected);
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), expected);
 }
 
 TEST_F(WindowTest, ClosingSavesTheColouringOnce) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
   TMainFrm& w = Open();
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   ASSERT_TRUE(Inside(w).PictureModified());
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
@@ -129,7 +132,7 @@ TEST_F(WindowTest, ClosingWhenTheSaveFailsReportsOnceAndStillCloses) {
   TMainFrm& w = Open();
   // A folder where the colouring file should go: no save can replace it, not even as root.
   QDir().mkpath(Colouring(QStringLiteral("a")));
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   errors.clear();
   EXPECT_TRUE(w.close());
   EXPECT_FALSE(w.isVisible());
@@ -143,12 +146,12 @@ TEST_F(WindowTest, ClosingWhenTheSaveFailsReportsOnceAndStillCloses) {
 TEST_F(WindowTest, FailingCommandsAreReportedAtTheirButtonsAndMenus) {
   TMainFrm& w = Open();
   errors.clear();
-  QTest::mouseClick(Inside(w).RrnBtn(), Qt::LeftButton);
-  QTest::mouseClick(Inside(w).ISave(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"RrnBtn">(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"ISave">(), Qt::LeftButton);
   for (QAction* action : Inside(w).MSave()->actions()) action->trigger();
   const QString noPicture = QStringLiteral("Není zobrazen žádný obrázek.");
   EXPECT_EQ(PictureErrors(), QStringList(4, noPicture));
-  QTest::mouseClick(Inside(w).ITuzka(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"ITuzka">(), Qt::LeftButton);
   EXPECT_TRUE(Inside(w).Colour().PencilMode);
 }
 

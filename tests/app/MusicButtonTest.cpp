@@ -61,7 +61,8 @@ protected:
                                           [&](const QString& e) { return e.contains(QLatin1String(containing)); }));
   }
   bool ButtonShowsOff() const {
-    return Inside(*window).IZvuk()->PictureNormal().sameAs(Inside(*window).lZvukNo()->PictureNormal());
+    return Inside(*window).Control<"IZvuk">()->PictureNormal().sameAs(
+        Inside(*window).Control<"lZvukNo">()->PictureNormal());
   }
 };
 
@@ -86,7 +87,7 @@ TEST_F(MusicButtonTest, MusicThatCannotPlayShowsOffAndIsReportedOnce) {
   EXPECT_TRUE(ButtonShowsOff());
 
   // The music button tries again and stays off, without a second message.
-  QTest::mouseClick(Inside(w).IZvuk(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IZvuk">(), Qt::LeftButton);
   EXPECT_TRUE(ButtonShowsOff());
   QTest::qWait(0);
   EXPECT_EQ(Reports("timgm6mb-soundfont"), 1);

@@ -23,28 +23,28 @@ protected:
 TEST_F(Navigation, PagingKeepsEachPicturesColouring) {
   TMainFrm& w = OpenTwo();
   // Only looking writes nothing.
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
-  QTest::mouseClick(Inside(w).ILeft(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("b"));
+  QTest::mouseClick(Inside(w).Control<"ILeft">(), Qt::LeftButton);
   EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("b"))));
   EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("a"))));
 
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   ASSERT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
   EXPECT_EQ(Inside(w).PictureIndex(), 1);
   EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
   EXPECT_FALSE(Inside(w).PictureModified());
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), White());
 
   // Wrapping at the end comes back to the coloured picture.
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
   EXPECT_EQ(Inside(w).PictureIndex(), 0);
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("a"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("a"));
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(600, 300), White());
   // And wrapping at the start goes to the last.
-  QTest::mouseClick(Inside(w).ILeft(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"ILeft">(), Qt::LeftButton);
   EXPECT_EQ(Inside(w).PictureIndex(), 1);
 }
 
@@ -64,29 +64,29 @@ TEST_F(Navigation, ArrowKeysPageAndModifiedArrowsDoNot) {
 
 TEST_F(Navigation, ClearDeletesTheColouringAndShowsTheDrawing) {
   TMainFrm& w = OpenTwo();
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
-  QTest::mouseClick(Inside(w).ILeft(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"ILeft">(), Qt::LeftButton);
   ASSERT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
   ASSERT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
   w.PB1MouseDown(Qt::LeftButton, {600, 300});  // unsaved colouring is dropped with it
-  QTest::mouseClick(Inside(w).IClear(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IClear">(), Qt::LeftButton);
   EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("a"))));
   EXPECT_FALSE(Inside(w).PictureModified());
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), White());
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(600, 300), White());
-  EXPECT_EQ(Inside(w).PB1()->grab().toImage().pixel(20, 20), White());
+  EXPECT_EQ(Inside(w).Control<"PB1">()->grab().toImage().pixel(20, 20), White());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // Moving away afterwards writes nothing.
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
   EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("a"))));
 }
 
 TEST_F(Navigation, SinglePictureSavesAndShowsItselfAgain) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
   TMainFrm& w = Open();
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
   EXPECT_EQ(Inside(w).PictureIndex(), 0);
   EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
@@ -95,7 +95,7 @@ TEST_F(Navigation, SinglePictureSavesAndShowsItselfAgain) {
 TEST_F(Navigation, AFailedSaveKeepsThePictureAndItsColouring) {
   TMainFrm& w = OpenTwo();
   QDir().mkpath(Colouring(QStringLiteral("a")));  // nothing can be written in its place
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   EXPECT_THROW(w.IRightClick(), std::exception);
   EXPECT_EQ(Inside(w).PictureIndex(), 0);
   EXPECT_TRUE(Inside(w).PictureModified());
@@ -109,7 +109,7 @@ TEST_F(Navigation, AFailedSaveKeepsThePictureAndItsColouring) {
 
 TEST_F(Navigation, ReadOnlyDataFolderNeverCostsTheColouringOnDisk) {
   TMainFrm& w = OpenTwo();
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   w.IRightClick();
   w.ILeftClick();
   const QByteArray saved = [&] {
@@ -147,21 +147,21 @@ TEST_F(Navigation, DamagedColouringShowsAnErrorAndPagingGoesOn) {
   EXPECT_THROW(w.IRightClick(), std::exception);
   EXPECT_EQ(Inside(w).PictureIndex(), 1);
   EXPECT_TRUE(Inside(w).WorkBitmap().isNull());
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("a"));
-  EXPECT_EQ(Inside(w).PB1()->grab().toImage().pixel(300, 300), White());
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("a"));
+  EXPECT_EQ(Inside(w).Control<"PB1">()->grab().toImage().pixel(300, 300), White());
   // Clicks, strokes and keys on the missing picture do nothing.
   EXPECT_NO_THROW(w.PB1MouseDown(Qt::LeftButton, {20, 20}));
-  EXPECT_NO_THROW(Drag(Inside(w).PB1(), Qt::RightButton, {{5, 5}, {50, 50}}));
+  EXPECT_NO_THROW(Drag(Inside(w).Control<"PB1">(), Qt::RightButton, {{5, 5}, {50, 50}}));
   EXPECT_FALSE(Inside(w).PictureModified());
   // The arrows lead on, and the clear command brings the drawing back.
   w.IRightClick();
   EXPECT_EQ(Inside(w).PictureIndex(), 2);
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("c"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("c"));
   EXPECT_THROW(w.ILeftClick(), std::exception);
   EXPECT_TRUE(Inside(w).WorkBitmap().isNull());
   w.IClearClick();
   EXPECT_FALSE(Inside(w).WorkBitmap().isNull());
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("b"));
 }
 
 // The child coloured a picture whose file then went bad: the clear command fails, and from
@@ -170,24 +170,24 @@ TEST_F(Navigation, AFailedClearLeavesNothingToSaveOnThePicturesAfterIt) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
   WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing(), 3);  // the new-picture page
   TMainFrm& w = Open();
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   ASSERT_TRUE(Inside(w).PictureModified());
   Damage(Picture(QStringLiteral("a")));
   errors.clear();
   // Through the real button: the error is reported and goes no further.
-  QTest::mouseClick(Inside(w).IClear(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"IClear">(), Qt::LeftButton);
   EXPECT_EQ(PictureErrors().size(), 1);
   EXPECT_TRUE(Inside(w).WorkBitmap().isNull());
   EXPECT_FALSE(Inside(w).PictureModified());
 
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("nový obrázek"));
-  QTest::mouseClick(Inside(w).IRight(), Qt::LeftButton);  // back to the bad picture: another error
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("nový obrázek"));
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);  // back to the bad picture: another error
   EXPECT_EQ(PictureErrors().size(), 2);
   EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("b"))));
   EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("a"))));
-  QTest::mouseClick(Inside(w).ILeft(), Qt::LeftButton);
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("nový obrázek"));
+  QTest::mouseClick(Inside(w).Control<"ILeft">(), Qt::LeftButton);
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("nový obrázek"));
 }
 
 // A picture that fails to load between two others: the colouring left behind is kept, and
@@ -197,7 +197,7 @@ TEST_F(Navigation, AFailedLoadKeepsTheColouringBeforeItAndMarksNothingAfterIt) {
   WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
   WritePictureFile(Picture(QStringLiteral("c")), ThreeAreaDrawing());
   TMainFrm& w = Open();
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   Damage(Picture(QStringLiteral("b")));
   EXPECT_THROW(w.IRightClick(), std::exception);
   EXPECT_EQ(Inside(w).PictureIndex(), 1);
@@ -206,7 +206,7 @@ TEST_F(Navigation, AFailedLoadKeepsTheColouringBeforeItAndMarksNothingAfterIt) {
   // The failed clear of the missing picture does not mark the next one either.
   EXPECT_THROW(w.IClearClick(), std::exception);
   w.IRightClick();
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("c"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("c"));
   EXPECT_FALSE(Inside(w).PictureModified());
   w.IRightClick();
   EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("c"))));
@@ -228,20 +228,20 @@ public:
 
 TEST_F(Navigation, ClearWipesTheDrawingInStripByStripFromTheLeft) {
   TMainFrm& w = OpenTwo();
-  ASSERT_EQ(Inside(w).PB1()->width(), 748);
-  QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+  ASSERT_EQ(Inside(w).Control<"PB1">()->width(), 748);
+  QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   QCoreApplication::processEvents();
   StripRecorder recorder;
-  Inside(w).PB1()->installEventFilter(&recorder);
+  Inside(w).Control<"PB1">()->installEventFilter(&recorder);
   w.IClearClick();
-  Inside(w).PB1()->removeEventFilter(&recorder);
+  Inside(w).Control<"PB1">()->removeEventFilter(&recorder);
   QList<QRect> strips;
   for (const QRect& r : recorder.strips)
     if (r.width() <= 10 && r.height() == 554) strips << r;
   ASSERT_EQ(strips.size(), 75);
   for (int i = 0; i < 74; ++i) EXPECT_EQ(strips[i], QRect(10 * i, 0, 10, 554)) << i;
   EXPECT_EQ(strips[74], QRect(740, 0, 8, 554));
-  EXPECT_EQ(Inside(w).PB1()->grab().toImage().pixel(20, 20), White());
+  EXPECT_EQ(Inside(w).Control<"PB1">()->grab().toImage().pixel(20, 20), White());
 }
 
 TEST_F(Navigation, NewPicturePageKeepsItsNameOnlyUntilItIsColoured) {
@@ -250,12 +250,12 @@ TEST_F(Navigation, NewPicturePageKeepsItsNameOnlyUntilItIsColoured) {
   TMainFrm& w = Open();
   ASSERT_EQ(Inside(w).PictureList().size(), 2);  // the page comes last whatever its name and edition
   w.ILeftClick();
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("nový obrázek"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("nový obrázek"));
   w.PB1MouseDown(Qt::LeftButton, {20, 20});
   w.IRightClick();
   w.ILeftClick();
   // Its colouring file is an ordinary picture: the label shows the file's name.
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("a-prazdny"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("a-prazdny"));
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
 }
 

@@ -67,14 +67,14 @@ protected:
     WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
     WritePictureFile(Picture(QStringLiteral("d")), ThreeAreaDrawing());
     TMainFrm& w = Open();
-    QTest::mouseClick(Inside(w).PB1(), Qt::LeftButton, {}, {20, 20});
+    QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
     EXPECT_TRUE(Inside(w).PictureModified());
     return w;
   }
   void ExpectColouringOfBKept(TMainFrm& w) {
     ASSERT_TRUE(QFile::exists(Colouring(QStringLiteral("b"))));
-    QTest::mouseClick(Inside(w).ILeft(), Qt::LeftButton);
-    EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
+    QTest::mouseClick(Inside(w).Control<"ILeft">(), Qt::LeftButton);
+    EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("b"));
     EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
   }
 
@@ -109,8 +109,8 @@ TEST_F(PictureImport, DropOfTwoFilesOneBadImportsTheGoodOneAndReportsTheOther) {
   EXPECT_EQ(DataEntries(), (QStringList{"b.pinx", "b.pinxv", "c.pinx", "d.pinx"}));
   EXPECT_EQ(Names(Inside(w).PictureList()), (QStringList{"b.pinx", "c.pinx", "d.pinx"}));
   EXPECT_EQ(Inside(w).PictureIndex(), 1);
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("c"));
-  EXPECT_EQ(Inside(w).WorkBitmap().size(), Inside(w).PB1()->size());
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("c"));
+  EXPECT_EQ(Inside(w).WorkBitmap().size(), Inside(w).Control<"PB1">()->size());
   EXPECT_FALSE(Inside(w).PictureModified());
   ASSERT_EQ(PictureErrors().size(), 1) << PictureErrors().join('\n').toStdString();
   EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("zlomený.png")));
@@ -154,7 +154,7 @@ TEST_F(PictureImport, FileArgumentsAreImportedOnceTheWindowIsUpAndTheLastIsShown
   EXPECT_EQ(Inside(*window).PictureList(), ScanPictureLibrary(dataFolder).pictures);
   QStringList names = Names(Inside(*window).PictureList());
   EXPECT_EQ(Inside(*window).PictureIndex(), int(names.indexOf(QStringLiteral("a (2).pinx"))));
-  EXPECT_EQ(Inside(*window).lFile()->text(), QStringLiteral("a (2)"));
+  EXPECT_EQ(Inside(*window).Control<"lFile">()->text(), QStringLiteral("a (2)"));
   names.sort();
   EXPECT_EQ(names, (QStringList{"a (2).pinx", "a.pinx", "b.pinx", "e.pinx"}));
   ASSERT_EQ(PictureErrors().size(), 1);
@@ -262,7 +262,7 @@ TEST_F(PictureImport, ANewPictureTakesItsSortedPlaceWithoutTheFolderBeingReadAga
   w.ImportPictureFiles(QStringList{Drawing(QStringLiteral("c.png"))});
   WaitForImports(w.findChild<PictureImporter*>());
   EXPECT_EQ(Names(Inside(w).PictureList()), (QStringList{"b.pinx", "c.pinx", "d.pinx"}));
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("c"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("c"));
   ExpectColouringOfBKept(w);
 }
 
@@ -279,10 +279,10 @@ TEST_F(PictureImport, AResultWaitsWhileAModalDialogIsOpen) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(w.findChild<PictureImporter*>()->Busy());
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("b"));
   dialog.close();
   WaitForImports(w.findChild<PictureImporter*>());
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("c"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("c"));
 }
 
 TEST_F(PictureImport, AHelperThatCrashesLeavesTheWindowAndItsColouring) {
@@ -301,7 +301,7 @@ TEST_F(PictureImport, AHelperThatCrashesLeavesTheWindowAndItsColouring) {
   ASSERT_EQ(PictureErrors().size(), 1);
   EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("„c.png“"))) << PictureErrors()[0].toStdString();
   EXPECT_EQ(DataEntries(), (QStringList{"b.pinx", "d.pinx"}));
-  EXPECT_EQ(Inside(w).lFile()->text(), QStringLiteral("b"));
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("b"));
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
 }
 

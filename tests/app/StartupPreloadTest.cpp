@@ -23,7 +23,7 @@ TEST_F(WindowTest, PreloadScalesForThePaintAreaTheWindowLaysOut) {
   for (const QSize client :
        {QSize(901, 689), QSize(800, 600), QSize(1280, 1024), QSize(1920, 1080), QSize(3840, 2160)}) {
     TMainFrm& w = Open(client);
-    EXPECT_EQ(StartupPreload::PaintAreaSize(client), Inside(w).PB1()->size()) << client.width();
+    EXPECT_EQ(StartupPreload::PaintAreaSize(client), Inside(w).Control<"PB1">()->size()) << client.width();
   }
 }
 
@@ -46,7 +46,7 @@ TEST_F(WindowTest, WindowMadeWithThePreloadShowsWhatOneMadeWithoutIt) {
   window = std::make_unique<TMainFrm>(random, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
   EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
   EXPECT_EQ(Inside(*window).PictureList(), list);
-  EXPECT_EQ(Inside(*window).lFile()->text(), QStringLiteral("a"));
+  EXPECT_EQ(Inside(*window).Control<"lFile">()->text(), QStringLiteral("a"));
   EXPECT_EQ(Inside(*window).PictureHeader_().PictureKind, 0u);  // read from the colouring-state file
   EXPECT_EQ(Inside(*window).WorkBitmap(), expected);
 }
