@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 
 namespace pinxel {
 
@@ -57,73 +58,59 @@ Plane FindInk(const Plane& darkness, InkLevels levels, int rim, int speckExtent)
   return ink;
 }
 
-Plane Dilate(const Plane& mask, double radius) {
-  const int w = mask.width, h = mask.height;
-  const int reach = int(std::floor(radius + 1e-9));
+namespace {
+// OpenCV's view of a plane's pixels (no copy).
+cv::Mat Pixels(Plane& plane) { return cv::Mat(plane.height, plane.width, CV_8U, plane.data.data()); }
+cv::Mat Pixels(const Plane& plane) { return Pixels(const_cast<Plane&>(plane)); }
+
+// The pixels within `radius` (Euclidean) of the centre: rows of half-width
+// floor(sqrt(floor(radius^2) - dy^2)).
+cv::Mat Disk(int reach, double radius) {
   const int squared = int(std::floor(radius * radius + 1e-9));
-  if (reach <= 0) return mask;
-  // Distance along the row to the nearest ink, capped just beyond the reach.
-  const uint8_t cap = uint8_t(std::min(reach + 1, 255));
-  Plane along(w, h);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* in = mask.row(y);
-    uint8_t* d = along.row(y);
-    uint8_t run = cap;
-    for (int x = 0; x < w; ++x) d[x] = run = in[x] ? 0 : uint8_t(std::min<int>(run + 1, cap));
-    run = cap;
-    for (int x = w - 1; x >= 0; --x) d[x] = std::min(d[x], run = in[x] ? 0 : uint8_t(std::min<int>(run + 1, cap)));
+  cv::Mat disk(2 * reach + 1, 2 * reach + 1, CV_8U, cv::Scalar(0));
+  for (int dy = -reach; dy <= reach; ++dy) {
+    const int half = int(std::floor(std::sqrt(double(squared - dy * dy)) + 1e-9));
+    disk(cv::Range(dy + reach, dy + reach + 1), cv::Range(reach - half, reach + half + 1)).setTo(1);
   }
-  // A pixel is ink when some row within the reach has ink close enough along it.
-  std::vector<uint8_t> limits(size_t(reach) + 1);
-  for (int dy = 0; dy <= reach; ++dy) limits[dy] = uint8_t(std::floor(std::sqrt(double(squared - dy * dy)) + 1e-9));
-  Plane result(w, h);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* out = result.row(y);
-    for (int dy = -reach; dy <= reach; ++dy) {
-      if (y + dy < 0 || y + dy >= h) continue;
-      const uint8_t* d = along.row(y + dy);
-      const uint8_t limit = limits[size_t(std::abs(dy))];
-      for (int x = 0; x < w; ++x) out[x] |= uint8_t(d[x] <= limit);
-    }
-  }
+  return disk;
+}
+
+int Reach(double radius) { return int(std::floor(radius + 1e-9)); }
+}  // namespace
+
+// OpenCV's morphology, with a disk, gives the same pixels as the definition and is many times
+// faster than a hand-written pass (bench/import, the Mask benchmarks).
+Plane Dilate(const Plane& mask, double radius) {
+  const int reach = Reach(radius);
+  if (reach <= 0 || mask.data.empty()) return mask;
+  Plane result(mask.width, mask.height);
+  cv::Mat out = Pixels(result);
+  // Outside the image is left out of the maximum: it is no ink.
+  cv::dilate(Pixels(mask), out, Disk(reach, radius));
   return result;
 }
 
 Plane Erode(const Plane& mask, double radius) {
-  Plane paper = mask;
-  for (uint8_t& v : paper.data) v ^= 1;
-  Plane result = Dilate(paper, radius);
-  for (uint8_t& v : result.data) v ^= 1;
+  const int reach = Reach(radius);
+  if (reach <= 0 || mask.data.empty()) return mask;
+  Plane result(mask.width, mask.height);
+  cv::Mat out = Pixels(result);
+  // Outside the image is left out of the minimum: it is not paper.
+  cv::erode(Pixels(mask), out, Disk(reach, radius));
   return result;
 }
 
-namespace {
-// Running box sum of +-radius along one line of `count` values `stride` apart; edges
-// count as paper. Values are 0..255 and come back as the mean.
-void BoxLine(uint8_t* values, int count, int stride, int radius, std::vector<uint16_t>& scratch) {
-  scratch.resize(size_t(count));
-  int sum = 0;
-  const int width = 2 * radius + 1;
-  for (int i = 0; i < std::min(radius, count); ++i) sum += values[size_t(i) * stride];
-  for (int i = 0; i < count; ++i) {
-    if (i + radius < count) sum += values[size_t(i + radius) * stride];
-    if (i - radius - 1 >= 0) sum -= values[size_t(i - radius - 1) * stride];
-    scratch[size_t(i)] = uint16_t(sum);
-  }
-  for (int i = 0; i < count; ++i) values[size_t(i) * stride] = uint8_t((scratch[size_t(i)] + width / 2) / width);
-}
-}  // namespace
-
 void SmoothEdges(Plane& mask, int radius) {
-  const int w = mask.width, h = mask.height;
-  if (radius <= 0 || w == 0 || h == 0) return;
-  for (uint8_t& v : mask.data) v = v ? 255 : 0;
-  std::vector<uint16_t> scratch;
+  if (radius <= 0 || mask.data.empty()) return;
+  cv::Mat pixels = Pixels(mask);
+  pixels *= 255;
+  // One axis at a time, each rounded to whole values, outside the image paper.
+  const int side = 2 * radius + 1;
   for (int pass = 0; pass < 2; ++pass) {
-    for (int y = 0; y < h; ++y) BoxLine(mask.row(y), w, 1, radius, scratch);
-    for (int x = 0; x < w; ++x) BoxLine(mask.data.data() + x, h, w, radius, scratch);
+    cv::boxFilter(pixels, pixels, CV_8U, {side, 1}, {-1, -1}, true, cv::BORDER_CONSTANT);
+    cv::boxFilter(pixels, pixels, CV_8U, {1, side}, {-1, -1}, true, cv::BORDER_CONSTANT);
   }
-  for (uint8_t& v : mask.data) v = v >= 128 ? 1 : 0;
+  cv::threshold(pixels, pixels, 127, 1, cv::THRESH_BINARY);
 }
 
 void FillPinholes(Plane& mask, int minPixels) {
