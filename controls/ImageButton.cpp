@@ -13,20 +13,20 @@ TImageButton::TImageButton(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
 }
 
-void TImageButton::setPicture(const ButtonPicture& picture) {
+void TImageButton::SetPicture(const ButtonPicture& picture) {
   m_picture = picture;
   update();
 }
 
-void TImageButton::setPictureNormal(const ButtonPicture& picture) {
+void TImageButton::SetPictureNormal(const ButtonPicture& picture) {
   m_pictureNormal = picture;
   m_picture = picture;
   update();
 }
 
-void TImageButton::setPictureHot(const ButtonPicture& picture) { m_pictureHot = picture; }
-void TImageButton::setPictureDown(const ButtonPicture& picture) { m_pictureDown = picture; }
-void TImageButton::setPictureDisable(const ButtonPicture& picture) { m_pictureDisable = picture; }
+void TImageButton::SetPictureHot(const ButtonPicture& picture) { m_pictureHot = picture; }
+void TImageButton::SetPictureDown(const ButtonPicture& picture) { m_pictureDown = picture; }
+void TImageButton::SetPictureDisable(const ButtonPicture& picture) { m_pictureDisable = picture; }
 
 void TImageButton::ShowStatePicture(const ButtonPicture& statePicture, bool respectEnabled) {
   if (respectEnabled && !isEnabled()) return;
@@ -56,7 +56,7 @@ void TImageButton::leaveEvent(QEvent* event) {
   ShowStatePicture(m_pictureNormal, true);
 }
 
-void TImageButton::press(QMouseEvent* event, bool canClick) {
+void TImageButton::Press(QMouseEvent* event, bool canClick) {
   if (event->button() == Qt::LeftButton) m_clickPending = canClick;
   ShowStatePicture(m_pictureDown, true);
   QPointer<TImageButton> alive(this);
@@ -65,11 +65,11 @@ void TImageButton::press(QMouseEvent* event, bool canClick) {
   emit playSound(this, tMouseDown);
 }
 
-void TImageButton::mousePressEvent(QMouseEvent* event) { press(event, true); }
+void TImageButton::mousePressEvent(QMouseEvent* event) { Press(event, true); }
 
 // The second press of a double click: a press like any other, but its release is no
 // second click.
-void TImageButton::mouseDoubleClickEvent(QMouseEvent* event) { press(event, false); }
+void TImageButton::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, false); }
 
 void TImageButton::mouseMoveEvent(QMouseEvent* event) { emit mouseMoved(event->position().toPoint()); }
 

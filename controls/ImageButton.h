@@ -21,19 +21,19 @@ public:
   explicit TImageButton(QWidget* parent = nullptr);
 
   // The picture on display before any state was shown (the window design's own picture).
-  void setPicture(const ButtonPicture& picture);
+  void SetPicture(const ButtonPicture& picture);
   // Also puts the picture on display at once; which state is shown is unchanged.
-  void setPictureNormal(const ButtonPicture& picture);
+  void SetPictureNormal(const ButtonPicture& picture);
   // Take effect the next time their state is shown.
-  void setPictureHot(const ButtonPicture& picture);
-  void setPictureDown(const ButtonPicture& picture);
-  void setPictureDisable(const ButtonPicture& picture);
+  void SetPictureHot(const ButtonPicture& picture);
+  void SetPictureDown(const ButtonPicture& picture);
+  void SetPictureDisable(const ButtonPicture& picture);
 
   const ButtonPicture& PictureNormal() const { return m_pictureNormal; }
   const ButtonPicture& PictureHot() const { return m_pictureHot; }
   const ButtonPicture& PictureDown() const { return m_pictureDown; }
   const ButtonPicture& PictureDisable() const { return m_pictureDisable; }
-  const ButtonPicture& displayedPicture() const { return m_picture; }
+  const ButtonPicture& DisplayedPicture() const { return m_picture; }
 
   // Colours (0x00BBGGRR) that the crayon buttons carry for their click handler.
   std::uint32_t ColorTmp = 0;
@@ -58,7 +58,7 @@ protected:
 
 private:
   void ShowStatePicture(const ButtonPicture& statePicture, bool respectEnabled);
-  void press(QMouseEvent* event, bool canClick);
+  void Press(QMouseEvent* event, bool canClick);
 
   ButtonPicture m_picture;  // on display
   ButtonPicture m_pictureHot;

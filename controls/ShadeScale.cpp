@@ -10,14 +10,14 @@ namespace pinxel {
 
 TShadeScale::TShadeScale(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TShadeScale::setColorBegin(QRgb colour) {
+void TShadeScale::SetColorBegin(QRgb colour) {
   if (colour == m_begin) return;
   m_begin = colour;
   m_rendered = QImage();
   update();
 }
 
-QRgb TShadeScale::colourAt(int row) const { return ShadeAtRow(m_begin, row, height()); }
+QRgb TShadeScale::ColourAt(int row) const { return ShadeAtRow(m_begin, row, height()); }
 
 void TShadeScale::paintEvent(QPaintEvent* event) {
   if (m_rendered.size() != size()) m_rendered = RenderShadeScale(m_begin, width(), height());

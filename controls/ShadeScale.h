@@ -13,10 +13,10 @@ class TShadeScale : public QWidget {
 
 public:
   explicit TShadeScale(QWidget* parent);
-  void setColorBegin(QRgb colour);
-  QRgb colorBegin() const { return m_begin; }
+  void SetColorBegin(QRgb colour);
+  QRgb ColorBegin() const { return m_begin; }
   // The colour shown at a row of the scale's own pixels.
-  QRgb colourAt(int row) const;
+  QRgb ColourAt(int row) const;
 
 signals:
   void mousePressed(Qt::MouseButton button, QPoint position);

@@ -30,7 +30,7 @@ void ArtWarmUp::SortLargestFirst(std::vector<Job>::iterator first, std::vector<J
 ArtWarmUp::ArtWarmUp(const QList<QWidget*>& controls) {
   for (QWidget* control : controls) {
     if (const auto* button = qobject_cast<const TImageButton*>(control))
-      AddJob(m_jobs, button->displayedPicture(), button->size() * button->devicePixelRatioF());
+      AddJob(m_jobs, button->DisplayedPicture(), button->size() * button->devicePixelRatioF());
   }
   SortLargestFirst(m_jobs.begin(), m_jobs.end());
   Start(4);
@@ -55,9 +55,9 @@ void ArtWarmUp::RenderJobs() {
     for (const QSize& size : m_jobs[j].sizes) (void)m_jobs[j].picture.render(size);
 }
 
-ArtWarmUp::~ArtWarmUp() { wait(); }
+ArtWarmUp::~ArtWarmUp() { Wait(); }
 
-void ArtWarmUp::wait() {
+void ArtWarmUp::Wait() {
   // The waiting thread takes the jobs that are left rather than sit idle.
   RenderJobs();
   for (std::thread& worker : m_workers)

@@ -15,8 +15,8 @@ namespace pinxel {
 
 // Renders the artwork a window is about to show on worker threads, so that the drawing of
 // the first frame finds it ready while the main thread does other work. Each picture is
-// one job; the caller should not paint before wait() returned (the destructor waits as
-// well), and wait() renders what is left on the calling thread.
+// one job; the caller should not paint before Wait() returned (the destructor waits as
+// well), and Wait() renders what is left on the calling thread.
 class ArtWarmUp {
 public:
   struct Job {
@@ -33,7 +33,7 @@ public:
   ArtWarmUp(const ArtWarmUp&) = delete;
   ArtWarmUp& operator=(const ArtWarmUp&) = delete;
 
-  void wait();
+  void Wait();
 
   // Adds `size` to the job of `picture` (a new job at the end when it has none). Vector
   // artwork only: bitmaps are not rendered ahead.

@@ -25,11 +25,11 @@ void Dress(TImageButton& button, const ControlDesign& row) {
     const ButtonPicture picture = ArtPicture(QLatin1String(row.name), QChar::fromLatin1(*s));
     switch (*s) {
       case 'N':
-        button.setPicture(picture);
-        button.setPictureNormal(picture);
+        button.SetPicture(picture);
+        button.SetPictureNormal(picture);
         break;
-      case 'H': button.setPictureHot(picture); break;
-      case 'D': button.setPictureDown(picture); break;
+      case 'H': button.SetPictureHot(picture); break;
+      case 'D': button.SetPictureDown(picture); break;
     }
   }
   if (row.kind == ControlKind::Crayon) {

@@ -154,7 +154,7 @@ void TMainFrm::FormCreate() {
   StartupStamp("main window: laid out");
   ArtWarmUp warmUp(shown);
   // With the first picture loading on the preload's thread, this thread renders art too.
-  if (m_preload) warmUp.wait();
+  if (m_preload) warmUp.Wait();
   StartupStamp("main window: art rendered");
   // No event may be handled (no message box) until the artwork is ready: collect errors.
   QStringList creationErrors;
@@ -177,7 +177,7 @@ void TMainFrm::FormCreate() {
     creationErrors << QString::fromUtf8(error.what());
   }
   StartupStamp("main window: first picture shown");
-  warmUp.wait();
+  warmUp.Wait();
   m_preload.reset();
   for (const QString& error : creationErrors) ReportError(this, error);
   // Hide print and save when the settings say so, before the window is first shown.

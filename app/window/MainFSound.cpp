@@ -8,7 +8,7 @@
 namespace pinxel {
 
 void TMainFrm::ShowMusicButton(bool on) {
-  Control<"IZvuk">()->setPictureNormal((on ? Control<"lZvukYes">() : Control<"lZvukNo">())->PictureNormal());
+  Control<"IZvuk">()->SetPictureNormal((on ? Control<"lZvukYes">() : Control<"lZvukNo">())->PictureNormal());
   Control<"IZvuk">()->repaint();
 }
 

@@ -54,7 +54,7 @@ void TMainFrm::PB1MouseMove(QPoint point) {
 void TMainFrm::PB1MouseUp(Qt::MouseButton) { PencilDrawing = false; }
 
 void TMainFrm::ShowColourState() {
-  Control<"SkalaGrad">()->setColorBegin(ToQRgb(Colour.ScaleTop));
+  Control<"SkalaGrad">()->SetColorBegin(ToQRgb(Colour.ScaleTop));
   if (Colour.SwatchHatched)
     Control<"MainColor">()->showHatch();
   else
@@ -79,7 +79,7 @@ void TMainFrm::Image2Click(TImageButton* sender) {
 }
 
 void TMainFrm::SkalaGradMouseDown(QPoint point) {
-  ChooseShade(Colour, Control<"SkalaGrad">()->colourAt(point.y()));
+  ChooseShade(Colour, Control<"SkalaGrad">()->ColourAt(point.y()));
   ShowColourState();
   PutSliderOnRow(point.y());
 }
@@ -97,7 +97,7 @@ void TMainFrm::PosuvkaMouseMove(QPoint point) {
   const int pointer = slider->mapTo(this, point).y();
   const int top = ClampSliderTop(pointer - SliderGrabOffset, scale->y(), scale->height(), slider->height());
   slider->move(slider->x(), top);
-  ChooseShade(Colour, scale->colourAt(SliderRow(top, scale->y(), slider->height())));
+  ChooseShade(Colour, scale->ColourAt(SliderRow(top, scale->y(), slider->height())));
   ShowColourState();
 }
 

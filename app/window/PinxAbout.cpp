@@ -37,15 +37,15 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
   Image1->setGeometry(QRect(QPoint(), WindowSize));
   // The title artwork covers every pixel of the window: nothing needs clearing first.
   Image1->setAttribute(Qt::WA_OpaquePaintEvent);
-  Image1->setPicture(AboutPicture(QStringLiteral("title")));
-  Image1->setPictureNormal(AboutPicture(QStringLiteral("title")));
+  Image1->SetPicture(AboutPicture(QStringLiteral("title")));
+  Image1->SetPictureNormal(AboutPicture(QStringLiteral("title")));
 
   Image2 = new TImageButton(this);
   Image2->setGeometry(494, 341, 75, 28);
   Image2->setCursor(Qt::PointingHandCursor);
-  Image2->setPicture(AboutPicture(QStringLiteral("close_N")));
-  Image2->setPictureNormal(AboutPicture(QStringLiteral("close_N")));
-  Image2->setPictureHot(AboutPicture(QStringLiteral("close_H")));
+  Image2->SetPicture(AboutPicture(QStringLiteral("close_N")));
+  Image2->SetPictureNormal(AboutPicture(QStringLiteral("close_N")));
+  Image2->SetPictureHot(AboutPicture(QStringLiteral("close_H")));
 
   ImageButton1 = new TImageButton(this);
   ImageButton1->setGeometry(14, 187, 300, 25);
@@ -69,8 +69,8 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
 
   Image3 = new TImageButton(this);
   Image3->setGeometry(QRect(QPoint(550, 1), SettingsIconSize));
-  Image3->setPicture(AboutPicture(QStringLiteral("settings")));
-  Image3->setPictureNormal(AboutPicture(QStringLiteral("settings")));
+  Image3->SetPicture(AboutPicture(QStringLiteral("settings")));
+  Image3->SetPictureNormal(AboutPicture(QStringLiteral("settings")));
   Image3->setToolTip(QStringLiteral("Nastavení"));
 
   connect(Image2, &TImageButton::clicked, this, Reported(this, [this] { CloseWindow(); }));

@@ -35,7 +35,7 @@ TEST_F(WindowTest, StartsWithTheFirstPictureRedAndTheSliderOnTop) {
   EXPECT_EQ(Inside(w).Colour().CurrentColour, 255u);
   EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), Red());
   EXPECT_FALSE(Inside(w).Control<"MainColor">()->hatched());
-  EXPECT_EQ(Inside(w).Control<"SkalaGrad">()->colourAt(0), Red());
+  EXPECT_EQ(Inside(w).Control<"SkalaGrad">()->ColourAt(0), Red());
   EXPECT_EQ(SliderCentre(w), Inside(w).Control<"SkalaGrad">()->y());
 }
 

@@ -91,7 +91,7 @@ TEST_F(Tools, CrayonsScaleSliderAndModesThroughRealClicks) {
     QTest::mouseClick(Inside(w).CrayonButton(i), Qt::LeftButton);
     EXPECT_EQ(Inside(w).Colour().CurrentColour, CrayonDesign(i).crayon.ColorTmp) << i;
     EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), ToQRgb(CrayonDesign(i).crayon.ColorTmp)) << i;
-    EXPECT_EQ(Inside(w).Control<"SkalaGrad">()->colourAt(0), ToQRgb(CrayonDesign(i).crayon.ColorTmpStart)) << i;
+    EXPECT_EQ(Inside(w).Control<"SkalaGrad">()->ColourAt(0), ToQRgb(CrayonDesign(i).crayon.ColorTmpStart)) << i;
   }
   QTest::mouseClick(Inside(w).CrayonButton(0), Qt::LeftButton);  // red: (221, 4, 4), scale from (151, 3, 3)
   EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), qRgb(221, 4, 4));
@@ -115,7 +115,7 @@ TEST_F(Tools, CrayonsScaleSliderAndModesThroughRealClicks) {
   EXPECT_FALSE(Inside(w).SliderDragging());
   Drag(Inside(w).Control<"Posuvka">(), Qt::LeftButton, {{10, 16}, {10, 16 - 200}});
   EXPECT_EQ(SliderRow(), last - 200);
-  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), Inside(w).Control<"SkalaGrad">()->colourAt(last - 200));
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), Inside(w).Control<"SkalaGrad">()->ColourAt(last - 200));
 
   // The mode table.
   QTest::mouseClick(Inside(w).Control<"IAll">(), Qt::LeftButton);

@@ -56,7 +56,7 @@ protected:
   }
 
   std::string Shown() const {
-    const ButtonPicture& p = button->displayedPicture();
+    const ButtonPicture& p = button->DisplayedPicture();
     if (p.isEmpty()) return "-";
     if (p.sameAs(pics.normal)) return "N";
     if (p.sameAs(pics.hot)) return "H";
@@ -69,10 +69,10 @@ protected:
   void Log(const std::string& what) { log.push_back(what + "@" + Shown()); }
 
   void SetAll() {
-    button->setPictureNormal(pics.normal);
-    button->setPictureHot(pics.hot);
-    button->setPictureDown(pics.down);
-    button->setPictureDisable(pics.disable);
+    button->SetPictureNormal(pics.normal);
+    button->SetPictureHot(pics.hot);
+    button->SetPictureDown(pics.down);
+    button->SetPictureDisable(pics.disable);
   }
 
   void Enter() {
@@ -97,7 +97,7 @@ protected:
 using Events = std::vector<std::string>;
 
 TEST_F(ButtonFixture, StartsEmptyWithBlackColours) {
-  EXPECT_TRUE(button->displayedPicture().isEmpty());
+  EXPECT_TRUE(button->DisplayedPicture().isEmpty());
   EXPECT_TRUE(button->PictureNormal().isEmpty());
   EXPECT_TRUE(button->PictureHot().isEmpty());
   EXPECT_EQ(button->ColorTmp, 0u);
@@ -106,11 +106,11 @@ TEST_F(ButtonFixture, StartsEmptyWithBlackColours) {
 }
 
 TEST_F(ButtonFixture, SettingPicturesShowsOnlyTheNormalOneAtOnce) {
-  button->setPictureHot(pics.hot);
-  button->setPictureDown(pics.down);
-  button->setPictureDisable(pics.disable);
+  button->SetPictureHot(pics.hot);
+  button->SetPictureDown(pics.down);
+  button->SetPictureDisable(pics.disable);
   EXPECT_EQ(Shown(), "-");
-  button->setPictureNormal(pics.normal);
+  button->SetPictureNormal(pics.normal);
   EXPECT_EQ(Shown(), "N");
   EXPECT_TRUE(button->PictureHot().sameAs(pics.hot));
   EXPECT_TRUE(button->PictureDown().sameAs(pics.down));
@@ -168,9 +168,9 @@ class ButtonStates : public ButtonFixture, public ::testing::WithParamInterface<
 
 TEST_P(ButtonStates, EmptyStatePicturesAreIgnored) {
   const StateCase& c = GetParam();
-  button->setPictureNormal(pics.normal);
-  if (c.hot) button->setPictureHot(pics.hot);
-  if (c.down) button->setPictureDown(pics.down);
+  button->SetPictureNormal(pics.normal);
+  if (c.hot) button->SetPictureHot(pics.hot);
+  if (c.down) button->SetPictureDown(pics.down);
   Enter();
   EXPECT_EQ(Shown(), c.afterEnter);
   Press(Qt::LeftButton);
@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The background keeps the design's own picture: its normal picture is "shown" already,
 // so asking for it never copies it to the display.
 TEST_F(ButtonFixture, DesignPictureStaysUntilAnotherStateWasShown) {
-  button->setPictureNormal(pics.normal);
-  button->setPicture(pics.design);
+  button->SetPictureNormal(pics.normal);
+  button->SetPicture(pics.design);
   Enter();
   Press(Qt::LeftButton);
   Release(Qt::LeftButton);
@@ -204,7 +204,7 @@ TEST_F(ButtonFixture, DesignPictureStaysUntilAnotherStateWasShown) {
   button->setEnabled(true);
   EXPECT_EQ(Shown(), "P");
 
-  button->setPictureHot(pics.hot);
+  button->SetPictureHot(pics.hot);
   Leave();
   EXPECT_EQ(Shown(), "P");
   Enter();
@@ -216,12 +216,12 @@ TEST_F(ButtonFixture, DesignPictureStaysUntilAnotherStateWasShown) {
 // The music button swaps its normal picture while the pointer is over it.
 TEST_F(ButtonFixture, NewNormalPictureShowsAtOnceAndStaysAfterLeaving) {
   const ButtonPicture musicOff = Solid(qRgb(90, 0, 0));
-  button->setPictureNormal(pics.normal);
+  button->SetPictureNormal(pics.normal);
   Enter();
-  button->setPictureNormal(musicOff);
-  EXPECT_TRUE(button->displayedPicture().sameAs(musicOff));
+  button->SetPictureNormal(musicOff);
+  EXPECT_TRUE(button->DisplayedPicture().sameAs(musicOff));
   Leave();
-  EXPECT_TRUE(button->displayedPicture().sameAs(musicOff));
+  EXPECT_TRUE(button->DisplayedPicture().sameAs(musicOff));
 }
 
 TEST_F(ButtonFixture, DisabledButtonShowsItsPictureAndStillReportsHover) {
@@ -242,8 +242,8 @@ TEST_F(ButtonFixture, DisabledButtonShowsItsPictureAndStillReportsHover) {
 }
 
 TEST_F(ButtonFixture, DisablingWithoutDisabledPictureKeepsTheCurrentOne) {
-  button->setPictureNormal(pics.normal);
-  button->setPictureHot(pics.hot);
+  button->SetPictureNormal(pics.normal);
+  button->SetPictureHot(pics.hot);
   Enter();
   button->setEnabled(false);
   EXPECT_EQ(Shown(), "H");
@@ -298,7 +298,7 @@ TEST_F(ButtonFixture, PaintsThePictureStretchedOverATransparentBackground) {
   halfRed.fill(Qt::transparent);
   halfRed.setPixel(0, 0, qRgb(255, 0, 0));
   halfRed.setPixel(1, 0, qRgb(255, 0, 0));
-  button->setPictureNormal(ButtonPicture::fromImage(halfRed));
+  button->SetPictureNormal(ButtonPicture::fromImage(halfRed));
   window->setStyleSheet("background: rgb(0, 0, 255)");
   window->setAutoFillBackground(true);
   const QImage shot = window->grab(QRect(20, 20, 60, 40)).toImage();
