@@ -13,25 +13,25 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPaintBox::setImage(std::shared_ptr<const QImage> image) {
+void TPaintBox::SetImage(std::shared_ptr<const QImage> image) {
   m_image = std::move(image);
   update();
 }
 
-void TPaintBox::beginWipe(const QImage& previous) {
+void TPaintBox::BeginWipe(const QImage& previous) {
   m_previous = previous;
   m_revealed = 0;
   m_wiping = true;
 }
 
-void TPaintBox::revealTo(int column) { m_revealed = column; }
+void TPaintBox::RevealTo(int column) { m_revealed = column; }
 
-void TPaintBox::endWipe() {
+void TPaintBox::EndWipe() {
   m_wiping = false;
   m_previous = QImage();
 }
 
-void TPaintBox::drawImage(QPainter& painter, const QImage& image, const QRect& area) const {
+void TPaintBox::DrawImage(QPainter& painter, const QImage& image, const QRect& area) const {
   if (image.isNull()) {
     painter.fillRect(area, Qt::white);  // no picture: a clean white page
     return;
@@ -53,12 +53,12 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
   static const QImage none;
   const QImage& image = m_image ? *m_image : none;
   if (!m_wiping) {
-    drawImage(painter, image, area);
+    DrawImage(painter, image, area);
   } else {
     const QRect revealed = area.intersected(QRect(0, 0, m_revealed, height()));
     const QRect hidden = area.intersected(QRect(m_revealed, 0, width() - m_revealed, height()));
-    if (!revealed.isEmpty()) drawImage(painter, image, revealed);
-    if (!hidden.isEmpty()) drawImage(painter, m_previous, hidden);
+    if (!revealed.isEmpty()) DrawImage(painter, image, revealed);
+    if (!hidden.isEmpty()) DrawImage(painter, m_previous, hidden);
   }
   if (!m_painted) {
     m_painted = true;

@@ -17,14 +17,14 @@ public:
 
   // The image to show from now on. Its owner may change it in place and update the changed
   // part; the paint box only reads it, and shares it, so it never outlives what it draws.
-  void setImage(std::shared_ptr<const QImage> image);
+  void SetImage(std::shared_ptr<const QImage> image);
 
   // The left-to-right wipe: until endWipe, only columns left of the revealed edge show the
   // bitmap; the rest keep showing what was on screen before (previous), whatever repaint
   // the window system asks for in between.
-  void beginWipe(const QImage& previous);
-  void revealTo(int column);
-  void endWipe();
+  void BeginWipe(const QImage& previous);
+  void RevealTo(int column);
+  void EndWipe();
 
 signals:
   void mousePressed(Qt::MouseButton button, QPoint position);
@@ -42,7 +42,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-  void drawImage(class QPainter& painter, const QImage& image, const QRect& area) const;
+  void DrawImage(class QPainter& painter, const QImage& image, const QRect& area) const;
 
   std::shared_ptr<const QImage> m_image;
   bool m_wiping = false;

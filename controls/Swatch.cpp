@@ -6,14 +6,14 @@ namespace pinxel {
 
 TSwatch::TSwatch(QWidget* parent) : QWidget(parent) {}
 
-void TSwatch::showColour(QRgb colour) {
+void TSwatch::ShowColour(QRgb colour) {
   if (!m_hatched && m_colour == colour) return;
   m_colour = colour;
   m_hatched = false;
   update();
 }
 
-void TSwatch::showHatch() {
+void TSwatch::ShowHatch() {
   if (m_hatched) return;
   m_hatched = true;
   update();

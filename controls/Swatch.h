@@ -11,10 +11,10 @@ class TSwatch : public QWidget {
 
 public:
   explicit TSwatch(QWidget* parent);
-  void showColour(QRgb colour);
-  void showHatch();
-  bool hatched() const { return m_hatched; }
-  QRgb colour() const { return m_colour; }
+  void ShowColour(QRgb colour);
+  void ShowHatch();
+  bool Hatched() const { return m_hatched; }
+  QRgb Colour() const { return m_colour; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;

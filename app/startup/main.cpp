@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   // The about window stands as the splash screen while the main window is built.
   TPinxAboutDlg about;
   StartupStamp("splash: constructed");
-  about.hideCloseButton();
+  about.HideCloseButton();
   about.show();
   StartupStamp("splash: show");
   about.repaint();
@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
   }
   // The window has rendered what it shows; only the worker is left to join.
   startupArt.reset();
-  about.setApplyNoPrintSwitch([window = mainWindow.get()] { window->ApplyNoPrintSwitch(); });
-  mainWindow->setAboutWindow(&about);
+  about.SetApplyNoPrintSwitch([window = mainWindow.get()] { window->ApplyNoPrintSwitch(); });
+  mainWindow->SetAboutWindow(&about);
   if (qEnvironmentVariableIsSet("PINXEL_EXIT_AFTER_FIRST_PAINT")) {
     // For the start-up benchmark: report when the picture is first on screen, then leave.
     QObject::connect(mainWindow.get(), &TMainFrm::firstPainted, &app, [] {

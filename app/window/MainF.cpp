@@ -76,7 +76,7 @@ void TMainFrm::CreateControls() {
     QWidget* parent = control.parent == ControlParent::Panel1 ? Control<"Panel1">() : this;
     m_controls[row] = CreateControl(control, parent);
   }
-  Control<"PB1">()->setImage(m_workBitmap);
+  Control<"PB1">()->SetImage(m_workBitmap);
   Control<"Panel1">()->hide();
 
   MSave = new QMenu(this);

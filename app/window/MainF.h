@@ -40,7 +40,7 @@ public:
   ~TMainFrm() override;
 
   // The about window that the information button shows (owned by the program entry).
-  void setAboutWindow(QDialog* about) { m_about = about; }
+  void SetAboutWindow(QDialog* about) { m_about = about; }
 
   // The clips and the music, started after the first paint (or by the first command that
   // sounds): opening the audio output must not hold up the first picture. What failed to

@@ -69,8 +69,8 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   // to save, and the next picture starts unchanged.
   const PictureChange::Showing showing = m_pictureChange.beginShowing();
   // Until the wipe has passed, the screen keeps what it showed before.
-  if (animate) Control<"PB1">()->beginWipe(WorkBitmap);
-  ScopeExit endWipe([this] { Control<"PB1">()->endWipe(); });
+  if (animate) Control<"PB1">()->BeginWipe(WorkBitmap);
+  ScopeExit endWipe([this] { Control<"PB1">()->EndWipe(); });
 
   SourceBitmap = QImage();
   WorkBitmap = QImage();
@@ -79,7 +79,7 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   } catch (...) {
     // The paint area shows the empty page; the arrows still lead on.
     SourceBitmap = QImage();
-    Control<"PB1">()->endWipe();
+    Control<"PB1">()->EndWipe();
     Control<"PB1">()->update();
     throw;
   }
@@ -94,12 +94,12 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
     const int height = Control<"PB1">()->height();
     int column = 0;
     for (; column + WipeStripWidth <= width; column += WipeStripWidth) {
-      Control<"PB1">()->revealTo(column + WipeStripWidth);
+      Control<"PB1">()->RevealTo(column + WipeStripWidth);
       Control<"PB1">()->repaint(column, 0, WipeStripWidth, height);
       std::this_thread::sleep_for(WipePause);
     }
     if (column < width) {
-      Control<"PB1">()->revealTo(width);
+      Control<"PB1">()->RevealTo(width);
       Control<"PB1">()->repaint(column, 0, width - column, height);
     }
   } else {

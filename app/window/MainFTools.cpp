@@ -56,9 +56,9 @@ void TMainFrm::PB1MouseUp(Qt::MouseButton) { PencilDrawing = false; }
 void TMainFrm::ShowColourState() {
   Control<"SkalaGrad">()->SetColorBegin(ToQRgb(Colour.ScaleTop));
   if (Colour.SwatchHatched)
-    Control<"MainColor">()->showHatch();
+    Control<"MainColor">()->ShowHatch();
   else
-    Control<"MainColor">()->showColour(ToQRgb(Colour.CurrentColour));
+    Control<"MainColor">()->ShowColour(ToQRgb(Colour.CurrentColour));
 }
 
 void TMainFrm::PutSliderOnRow(int row) {

@@ -83,7 +83,7 @@ TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWin
     child->installEventFilter(this);
 }
 
-void TPinxAboutDlg::hideCloseButton() { Image2->hide(); }
+void TPinxAboutDlg::HideCloseButton() { Image2->hide(); }
 
 void TPinxAboutDlg::showEvent(QShowEvent* event) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -24,9 +24,9 @@ public:
   explicit TPinxAboutDlg(QWidget* parent = nullptr);
 
   // After start-up the close button stays hidden.
-  void hideCloseButton();
+  void HideCloseButton();
   // What the settings dialog calls after saving; empty while there is no main window.
-  void setApplyNoPrintSwitch(std::function<void()> apply) { m_applyNoPrintSwitch = std::move(apply); }
+  void SetApplyNoPrintSwitch(std::function<void()> apply) { m_applyNoPrintSwitch = std::move(apply); }
 
   static QString WebAddress();
   static QString LinkText();

@@ -31,7 +31,7 @@ TEST(About, TextsFitTheirPlaces) {
 
 TEST(About, AnyKeyOrLeftPressHidesItAndItCanComeBack) {
   TPinxAboutDlg about;
-  about.hideCloseButton();
+  about.HideCloseButton();
   for (int key : {int(Qt::Key_Escape), int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_A), int(Qt::Key_F5)}) {
     about.show();
     ASSERT_TRUE(about.isVisible());
@@ -71,7 +71,7 @@ TEST(About, TheLinkLineOpensTheMakersSiteAndCloses) {
 TEST(About, TheSettingsIconOpensTheDialogOverTheAboutWindow) {
   TPinxAboutDlg about;
   int applied = 0;
-  about.setApplyNoPrintSwitch([&] { ++applied; });
+  about.SetApplyNoPrintSwitch([&] { ++applied; });
   about.show();
   QWidget* owner = nullptr;
   pinxel::test::CloseSettingsDialogWhenOpen(owner);

@@ -33,8 +33,8 @@ TEST_F(WindowTest, StartsWithTheFirstPictureRedAndTheSliderOnTop) {
   EXPECT_EQ(Inside(w).Control<"PB1">()->geometry(), QRect(76, 65, 748, 554));
   EXPECT_FALSE(Inside(w).PictureModified());
   EXPECT_EQ(Inside(w).Colour().CurrentColour, 255u);
-  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), Red());
-  EXPECT_FALSE(Inside(w).Control<"MainColor">()->hatched());
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->Colour(), Red());
+  EXPECT_FALSE(Inside(w).Control<"MainColor">()->Hatched());
   EXPECT_EQ(Inside(w).Control<"SkalaGrad">()->ColourAt(0), Red());
   EXPECT_EQ(SliderCentre(w), Inside(w).Control<"SkalaGrad">()->y());
 }

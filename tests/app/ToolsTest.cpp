@@ -71,7 +71,7 @@ TEST_F(Tools, PencilModeDrawsWithTheLeftButtonButAClickLeavesNoDot) {
   TMainFrm& w = OpenOne();
   QTest::mouseClick(Inside(w).Control<"ITuzka">(), Qt::LeftButton);
   EXPECT_TRUE(Inside(w).Colour().PencilMode);
-  EXPECT_TRUE(Inside(w).Control<"MainColor">()->hatched());
+  EXPECT_TRUE(Inside(w).Control<"MainColor">()->Hatched());
   QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {100, 100});
   EXPECT_FALSE(Inside(w).PictureModified());
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(100, 100), White());
@@ -80,7 +80,7 @@ TEST_F(Tools, PencilModeDrawsWithTheLeftButtonButAClickLeavesNoDot) {
   // Pressed again: off, the swatch keeps the cross-hatch, left clicks fill again.
   QTest::mouseClick(Inside(w).Control<"ITuzka">(), Qt::LeftButton);
   EXPECT_FALSE(Inside(w).Colour().PencilMode);
-  EXPECT_TRUE(Inside(w).Control<"MainColor">()->hatched());
+  EXPECT_TRUE(Inside(w).Control<"MainColor">()->Hatched());
   QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {600, 300});
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(600, 300), Red());
 }
@@ -90,11 +90,11 @@ TEST_F(Tools, CrayonsScaleSliderAndModesThroughRealClicks) {
   for (int i = 0; i < 16; ++i) {
     QTest::mouseClick(Inside(w).CrayonButton(i), Qt::LeftButton);
     EXPECT_EQ(Inside(w).Colour().CurrentColour, CrayonDesign(i).crayon.ColorTmp) << i;
-    EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), ToQRgb(CrayonDesign(i).crayon.ColorTmp)) << i;
+    EXPECT_EQ(Inside(w).Control<"MainColor">()->Colour(), ToQRgb(CrayonDesign(i).crayon.ColorTmp)) << i;
     EXPECT_EQ(Inside(w).Control<"SkalaGrad">()->ColourAt(0), ToQRgb(CrayonDesign(i).crayon.ColorTmpStart)) << i;
   }
   QTest::mouseClick(Inside(w).CrayonButton(0), Qt::LeftButton);  // red: (221, 4, 4), scale from (151, 3, 3)
-  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), qRgb(221, 4, 4));
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->Colour(), qRgb(221, 4, 4));
   EXPECT_EQ(SliderRow(), 0);
 
   // The scale: top row, bottom row, and the slider goes to the clicked row.
@@ -103,19 +103,19 @@ TEST_F(Tools, CrayonsScaleSliderAndModesThroughRealClicks) {
   EXPECT_EQ(Inside(w).Colour().CurrentColour, ToColourRef(White()));
   EXPECT_EQ(SliderRow(), last);
   QTest::mouseClick(Inside(w).Control<"SkalaGrad">(), Qt::LeftButton, {}, {10, 0});
-  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), qRgb(151, 3, 3));
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->Colour(), qRgb(151, 3, 3));
 
   // Dragging the slider far above and below keeps its centre on the first and last row.
   Drag(Inside(w).Control<"Posuvka">(), Qt::LeftButton, {{10, 16}, {10, -500}});
   EXPECT_EQ(SliderRow(), 0);
-  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), qRgb(151, 3, 3));
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->Colour(), qRgb(151, 3, 3));
   Drag(Inside(w).Control<"Posuvka">(), Qt::LeftButton, {{10, 16}, {10, 5000}});
   EXPECT_EQ(SliderRow(), last);
-  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), White());
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->Colour(), White());
   EXPECT_FALSE(Inside(w).SliderDragging());
   Drag(Inside(w).Control<"Posuvka">(), Qt::LeftButton, {{10, 16}, {10, 16 - 200}});
   EXPECT_EQ(SliderRow(), last - 200);
-  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), Inside(w).Control<"SkalaGrad">()->ColourAt(last - 200));
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->Colour(), Inside(w).Control<"SkalaGrad">()->ColourAt(last - 200));
 
   // The mode table.
   QTest::mouseClick(Inside(w).Control<"IAll">(), Qt::LeftButton);
@@ -134,7 +134,7 @@ TEST_F(Tools, CrayonsScaleSliderAndModesThroughRealClicks) {
   QTest::mouseClick(Inside(w).Control<"ITuzka">(), Qt::LeftButton);
   QTest::mouseClick(Inside(w).Control<"SkalaGrad">(), Qt::LeftButton, {}, {10, 50});
   EXPECT_TRUE(Inside(w).Colour().PencilMode);
-  EXPECT_FALSE(Inside(w).Control<"MainColor">()->hatched());
+  EXPECT_FALSE(Inside(w).Control<"MainColor">()->Hatched());
   QTest::mouseClick(Inside(w).CrayonButton(3), Qt::LeftButton);
   EXPECT_FALSE(Inside(w).Colour().PencilMode);
   // A right click on a crayon chooses nothing.
@@ -149,7 +149,7 @@ TEST_F(Tools, RandomModeGivesANewColourAfterEveryClick) {
   QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {100, 100});
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(100, 100), ToQRgb(first));
   EXPECT_NE(Inside(w).Colour().CurrentColour, first);
-  EXPECT_EQ(Inside(w).Control<"MainColor">()->colour(), ToQRgb(Inside(w).Colour().CurrentColour));
+  EXPECT_EQ(Inside(w).Control<"MainColor">()->Colour(), ToQRgb(Inside(w).Colour().CurrentColour));
   const ColourRef second = Inside(w).Colour().CurrentColour;
   QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {},
                     {374, 100});  // on black: nothing filled, yet a new colour
