@@ -31,14 +31,16 @@ cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest) {
     for (int x = 0; x < pieces.cols; ++x) out[x] = keep[size_t(row[x])] ? 255 : 0;
   }
   // The anti-aliased rim is half ink, half ground: it goes with the stroke.
-  cv::dilate(strokes, strokes, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  cv::dilate(strokes, strokes, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
   return strokes;
 }
 
 void PaintOverStrokes(cv::Mat& bgr, const cv::Mat& strokes) {
   if (cv::countNonZero(strokes) == 0 || cv::countNonZero(strokes) == int(strokes.total())) return;
+  // Every pixel off the strokes is a seed (a zero of the transform's input); a stroke's pixel
+  // learns the seed nearest to it, however deep inside the stroke it lies.
   cv::Mat distance, nearest;
-  cv::distanceTransform(strokes == 0, distance, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
+  cv::distanceTransform(strokes, distance, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
   double most = 0;
   cv::minMaxLoc(nearest, nullptr, &most);
   auto colourOf = std::vector<cv::Vec3b>(size_t(most) + 1);

@@ -4,6 +4,7 @@
 #include "import/CvImage.h"
 #include "import/ImageKind.h"
 #include "import/ImportError.h"
+#include "import/InkStrokes.h"
 #include "import/MakePage.h"
 #include "import/PhotoPage.h"
 #include "tests/import/ColourScenes.h"
@@ -188,6 +189,24 @@ TEST(PhotoPage, ACartoonKeepsItsSmallPartsWithSharpEdges) {
   const int window = AreaAround(page, {270, 330}, cartoon.width());
   const int corner = AreaAround(page, {248, 308}, cartoon.width());
   EXPECT_EQ(corner, window) << "the window's corner is part of the window";
+}
+
+TEST(PhotoPage, AnOutlinePaintedOverTakesTheColoursBesideItRightToItsMiddle) {
+  // A black outline 9 pixels wide between a light red and a light blue field: every pixel of it takes the
+  // colour of the field nearest to it, none stays dark.
+  cv::Mat bgr(60, 80, CV_8UC3, cv::Scalar(60, 80, 230));
+  bgr.colRange(40, 80).setTo(cv::Scalar(230, 160, 60));
+  bgr.colRange(36, 45).setTo(cv::Scalar(0, 0, 0));
+  const cv::Mat strokes = ThinDarkStrokes(bgr, 14, 20);
+  ASSERT_GT(cv::countNonZero(strokes.col(40)), 50) << "the outline is found as a stroke";
+  PaintOverStrokes(bgr, strokes);
+  for (int y = 0; y < bgr.rows; ++y)
+    for (int x = 0; x < bgr.cols; ++x) {
+      const cv::Vec3b pixel = bgr.at<cv::Vec3b>(y, x);
+      ASSERT_GE(std::max({pixel[0], pixel[1], pixel[2]}), 230) << "a dark pixel left at " << x << ", " << y;
+    }
+  EXPECT_EQ(bgr.at<cv::Vec3b>(30, 37), cv::Vec3b(60, 80, 230));
+  EXPECT_EQ(bgr.at<cv::Vec3b>(30, 43), cv::Vec3b(230, 160, 60));
 }
 
 TEST(PhotoPage, ACartoonsOutlinesBecomeTheLines) {
