@@ -1,5 +1,6 @@
 #include "app/settings/Folders.h"
 #include "app/settings/SettingsIni.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/settings/SettingsStore.h"
 #include "tests/support/TestSupport.h"
 
@@ -98,9 +99,9 @@ protected:
 
 TEST_F(Store, NoFileGivesTheDefaultsAndIsNotCreatedByReading) {
   SettingsStore store(path);
-  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), 0);
-  EXPECT_FALSE(store.ReadBool("MAIN", "notisk", false));
-  EXPECT_TRUE(store.ReadBool("MAIN", "notisk", true));
+  EXPECT_EQ(store.ReadInteger(SettingsKeys::Section, SettingsKeys::MidiPort, 0), 0);
+  EXPECT_FALSE(store.ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, false));
+  EXPECT_TRUE(store.ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, true));
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_EQ(store.Path(), path);
 }
@@ -108,26 +109,26 @@ TEST_F(Store, NoFileGivesTheDefaultsAndIsNotCreatedByReading) {
 TEST_F(Store, ReadsTheFileAnewEveryTime) {
   SettingsStore store(path);
   WriteFile("[MAIN]\nMIDIPort=0x1\nnotisk=2\n");
-  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), 1);
-  EXPECT_TRUE(store.ReadBool("MAIN", "notisk", false));  // any non-zero value is set
+  EXPECT_EQ(store.ReadInteger(SettingsKeys::Section, SettingsKeys::MidiPort, 0), 1);
+  EXPECT_TRUE(store.ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, false));  // any non-zero value is set
   WriteFile("[MAIN]\nMIDIPort=$1\nnotisk=yes\n");
-  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), 1);
-  EXPECT_FALSE(store.ReadBool("MAIN", "notisk", false));  // not an integer: the default
-  WriteFile("\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\n");        // saved by an editor with a byte-order mark
-  EXPECT_FALSE(store.ReadBool("MAIN", "notisk", true));
-  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 4), 4);
+  EXPECT_EQ(store.ReadInteger(SettingsKeys::Section, SettingsKeys::MidiPort, 0), 1);
+  EXPECT_FALSE(store.ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, false));  // not an integer: the default
+  WriteFile("\xEF\xBB\xBF[MAIN]\r\nnotisk=0\r\n");  // saved by an editor with a byte-order mark
+  EXPECT_FALSE(store.ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, true));
+  EXPECT_EQ(store.ReadInteger(SettingsKeys::Section, SettingsKeys::MidiPort, 4), 4);
 }
 
 TEST_F(Store, WritesAtOnceKeepingTheRestOfTheFile) {
   SettingsStore store(path);
-  store.WriteInteger("MAIN", "MIDIPort", 0);
-  store.WriteBool("MAIN", "notisk", true);
+  store.WriteInteger(SettingsKeys::Section, SettingsKeys::MidiPort, 0);
+  store.WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, true);
   EXPECT_EQ(FileContent(), "[MAIN]\nMIDIPort=0\nnotisk=1\n");
   WriteFile("# parent's note\n[MAIN]\nnotisk=1\n[Extra]\nkeep=me\n");
-  store.WriteBool("MAIN", "notisk", false);
-  store.WriteInteger("MAIN", "MIDIPort", -3);
+  store.WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, false);
+  store.WriteInteger(SettingsKeys::Section, SettingsKeys::MidiPort, -3);
   EXPECT_EQ(FileContent(), "# parent's note\n[MAIN]\nnotisk=0\nMIDIPort=-3\n[Extra]\nkeep=me\n");
-  EXPECT_EQ(store.ReadInteger("MAIN", "MIDIPort", 0), -3);
+  EXPECT_EQ(store.ReadInteger(SettingsKeys::Section, SettingsKeys::MidiPort, 0), -3);
 }
 
 TEST_F(Store, WritingKeepsEveryOtherByteOfTheFile) {
@@ -136,11 +137,11 @@ TEST_F(Store, WritingKeepsEveryOtherByteOfTheFile) {
       "e\xb9tina\r\n[Jin\xe9]\r\nx=1";
   WriteFile(before);
   SettingsStore store(path);
-  store.WriteBool("MAIN", "notisk", true);
+  store.WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, true);
   QByteArray expected = before;
   expected.replace("notisk=0", "notisk=1");
   EXPECT_EQ(FileContent(), expected);
-  EXPECT_TRUE(store.ReadBool("MAIN", "notisk", false));
+  EXPECT_TRUE(store.ReadBool(SettingsKeys::Section, SettingsKeys::NoPrint, false));
 }
 
 TEST_F(Store, RefusedWriteNamesTheFile) {
@@ -150,7 +151,7 @@ TEST_F(Store, RefusedWriteNamesTheFile) {
   for (const QString& target : {QFileInfo(path).path() + "/missing/pinxel.ini", folderPath}) {
     SettingsStore store(target);
     try {
-      store.WriteBool("MAIN", "notisk", true);
+      store.WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, true);
       ADD_FAILURE() << "expected an error";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), "Unable to write to " + target.toStdString());
