@@ -141,13 +141,13 @@ template <std::size_t N>
 struct ControlName {
   char text[N];
   consteval ControlName(const char (&name)[N]) { std::copy_n(name, N, text); }
-  constexpr std::string_view view() const { return {text, N - 1}; }
+  constexpr std::string_view View() const { return {text, N - 1}; }
 };
 
 // The row of a control named at compile time: a name the design does not have does not compile.
 template <ControlName Name>
 consteval std::size_t RowOf() {
-  constexpr std::optional<std::size_t> row = ControlIndex(Name.view());
+  constexpr std::optional<std::size_t> row = ControlIndex(Name.View());
   static_assert(row.has_value(), "the window's design has no control of that name");
   return *row;
 }
