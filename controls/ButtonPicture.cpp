@@ -73,8 +73,8 @@ struct ButtonPicture::Data {
   bool isMix() const { return bool(mixBlack); }
   bool isVector() const { return lazy || svgRenderer || isMix(); }
   bool isValid() { return isMix() ? mixBlack->isValid() && mixWhite->isValid() : storedRender || svg() != nullptr; }
-  QSize naturalSize() {
-    if (isMix()) return mixBlack->naturalSize();
+  QSize NaturalSize() {
+    if (isMix()) return mixBlack->NaturalSize();
     return svg() ? svg()->viewBoxF().size().toSize() : QSize();
   }
 
@@ -160,7 +160,7 @@ struct ButtonPicture::Data {
 
 ButtonPicture::ButtonPicture() = default;
 
-ButtonPicture ButtonPicture::fromSvgFile(const QString& path) {
+ButtonPicture ButtonPicture::FromSvgFile(const QString& path) {
   auto renderer = std::make_unique<QSvgRenderer>();
   if (!renderer->load(path) || !renderer->isValid()) return {};
   ButtonPicture picture;
@@ -169,7 +169,7 @@ ButtonPicture ButtonPicture::fromSvgFile(const QString& path) {
   return picture;
 }
 
-ButtonPicture ButtonPicture::fromSvgData(const QByteArray& svg, Drawing drawing) {
+ButtonPicture ButtonPicture::FromSvgData(const QByteArray& svg, Drawing drawing) {
   auto renderer = std::make_unique<QSvgRenderer>();
   if (svg.isEmpty() || !renderer->load(svg) || !renderer->isValid()) return {};
   ButtonPicture picture;
@@ -180,7 +180,7 @@ ButtonPicture ButtonPicture::fromSvgData(const QByteArray& svg, Drawing drawing)
   return picture;
 }
 
-ButtonPicture ButtonPicture::fromSvgSource(std::function<QByteArray()> source, Drawing drawing) {
+ButtonPicture ButtonPicture::FromSvgSource(std::function<QByteArray()> source, Drawing drawing) {
   if (!source) return {};
   ButtonPicture picture;
   picture.m_data = std::make_shared<Data>();
@@ -190,7 +190,7 @@ ButtonPicture ButtonPicture::fromSvgSource(std::function<QByteArray()> source, D
   return picture;
 }
 
-ButtonPicture ButtonPicture::fromPaintMix(const ButtonPicture& black, const ButtonPicture& white, QRgb paint) {
+ButtonPicture ButtonPicture::FromPaintMix(const ButtonPicture& black, const ButtonPicture& white, QRgb paint) {
   if (!black.m_data || !white.m_data || !black.m_data->isVector() || !white.m_data->isVector()) return {};
   ButtonPicture picture;
   picture.m_data = std::make_shared<Data>();
@@ -200,7 +200,7 @@ ButtonPicture ButtonPicture::fromPaintMix(const ButtonPicture& black, const Butt
   return picture;
 }
 
-ButtonPicture ButtonPicture::fromImage(const QImage& image) {
+ButtonPicture ButtonPicture::FromImage(const QImage& image) {
   if (image.isNull()) return {};
   ButtonPicture picture;
   picture.m_data = std::make_shared<Data>();
@@ -208,28 +208,28 @@ ButtonPicture ButtonPicture::fromImage(const QImage& image) {
   return picture;
 }
 
-bool ButtonPicture::isEmpty() const { return !m_data || (m_data->isVector() && !m_data->isValid()); }
+bool ButtonPicture::IsEmpty() const { return !m_data || (m_data->isVector() && !m_data->isValid()); }
 
-bool ButtonPicture::isSvg() const { return m_data && m_data->isVector() && m_data->isValid(); }
+bool ButtonPicture::IsSvg() const { return m_data && m_data->isVector() && m_data->isValid(); }
 
-bool ButtonPicture::isVectorArt() const { return m_data && m_data->isVector(); }
+bool ButtonPicture::IsVectorArt() const { return m_data && m_data->isVector(); }
 
-bool ButtonPicture::isCachedSvg() const { return m_data && m_data->isVector() && m_data->drawing == Drawing::Cached; }
+bool ButtonPicture::IsCachedSvg() const { return m_data && m_data->isVector() && m_data->drawing == Drawing::Cached; }
 
-QSize ButtonPicture::naturalSize() const {
+QSize ButtonPicture::NaturalSize() const {
   if (!m_data) return {};
-  if (m_data->isVector()) return m_data->naturalSize();
+  if (m_data->isVector()) return m_data->NaturalSize();
   return m_data->image.size();
 }
 
-QImage ButtonPicture::render(const QSize& size) const {
+QImage ButtonPicture::Render(const QSize& size) const {
   if (!m_data || size.isEmpty()) return {};
   if (m_data->isVector()) return m_data->renderCached(size);
   QImage scaled = m_data->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
+void ButtonPicture::Paint(QPainter& painter, const QRectF& target) const {
   if (!m_data || target.isEmpty()) return;
   if (!m_data->isVector()) {
     painter.save();
@@ -274,13 +274,13 @@ void ButtonPicture::paint(QPainter& painter, const QRectF& target) const {
   painter.restore();
 }
 
-void ButtonPicture::releaseRenders() const {
+void ButtonPicture::ReleaseRenders() const {
   if (!m_data) return;
   const std::lock_guard lock(m_data->renderMutex);
   m_data->cache.clear();
   m_data->cache.shrink_to_fit();
 }
 
-bool ButtonPicture::sameAs(const ButtonPicture& other) const { return m_data == other.m_data; }
+bool ButtonPicture::SameAs(const ButtonPicture& other) const { return m_data == other.m_data; }
 
 }  // namespace pinxel

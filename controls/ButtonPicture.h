@@ -29,48 +29,48 @@ public:
   ButtonPicture();  // the empty picture
 
   // An empty picture when the file or data is not valid SVG.
-  static ButtonPicture fromSvgFile(const QString& path);
-  static ButtonPicture fromSvgData(const QByteArray& svg, Drawing drawing = Drawing::Cached);
+  static ButtonPicture FromSvgFile(const QString& path);
+  static ButtonPicture FromSvgData(const QByteArray& svg, Drawing drawing = Drawing::Cached);
   // Artwork made by `source` and parsed when the picture is first asked about or drawn,
   // on that thread (once, whichever thread comes first). Invalid SVG then makes it empty.
-  static ButtonPicture fromSvgSource(std::function<QByteArray()> source, Drawing drawing = Drawing::Cached);
+  static ButtonPicture FromSvgSource(std::function<QByteArray()> source, Drawing drawing = Drawing::Cached);
   // An empty picture for a null image.
-  static ButtonPicture fromImage(const QImage& image);
+  static ButtonPicture FromImage(const QImage& image);
   // Artwork in one paint colour, made from two renders of it: `black` with that paint
   // black, `white` with it white, everything else alike. Every colour of such artwork is
   // an affine function of the paint colour, and so is every rendered pixel: the picture
   // is the two renders mixed channel by channel (to within a level of rounding), and all
   // the colours of one artwork share the two renders. Empty when either is (which for
   // unparsed artwork shows when it is first used).
-  static ButtonPicture fromPaintMix(const ButtonPicture& black, const ButtonPicture& white, QRgb paint);
+  static ButtonPicture FromPaintMix(const ButtonPicture& black, const ButtonPicture& white, QRgb paint);
 
-  bool isEmpty() const;
-  bool isSvg() const;
+  bool IsEmpty() const;
+  bool IsSvg() const;
   // Vector artwork that paint() draws from a kept render; does not parse artwork that is
   // still unparsed.
-  bool isCachedSvg() const;
+  bool IsCachedSvg() const;
   // Vector artwork of either drawing (worth rendering ahead: directly drawn artwork is
   // drawn from a render of the right size while one is kept); does not parse.
-  bool isVectorArt() const;
+  bool IsVectorArt() const;
 
   // The artwork's own size (SVG view box or image size); empty for the empty picture.
-  QSize naturalSize() const;
+  QSize NaturalSize() const;
 
   // Draws the picture stretched over target; the empty picture draws nothing.
-  void paint(QPainter& painter, const QRectF& target) const;
+  void Paint(QPainter& painter, const QRectF& target) const;
 
   // The picture rendered at exactly size (transparent where it has no paint), and kept for
   // paint(). Vector artwork is read from the shared render store when it holds this
   // render, and queued for it when it did not. A null image for the empty picture, invalid
   // artwork or an empty size. Safe from several threads.
-  QImage render(const QSize& size) const;
+  QImage Render(const QSize& size) const;
 
   // Forgets the renders kept for paint() (for every copy), for a picture that is not
   // shown for a long while; the next paint renders again. Safe from several threads.
-  void releaseRenders() const;
+  void ReleaseRenders() const;
 
   // True when both refer to the same artwork (copies of one picture).
-  bool sameAs(const ButtonPicture& other) const;
+  bool SameAs(const ButtonPicture& other) const;
 
 private:
   struct Data;

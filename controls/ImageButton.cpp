@@ -30,7 +30,7 @@ void TImageButton::SetPictureDisable(const ButtonPicture& picture) { m_pictureDi
 
 void TImageButton::ShowStatePicture(const ButtonPicture& statePicture, bool respectEnabled) {
   if (respectEnabled && !isEnabled()) return;
-  if (statePicture.isEmpty()) return;
+  if (statePicture.IsEmpty()) return;
   if (&statePicture != m_shownPicture) {
     m_picture = statePicture;
     update();
@@ -42,7 +42,7 @@ void TImageButton::ShowStatePicture(const ButtonPicture& statePicture, bool resp
 // render is ready.
 void TImageButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  m_picture.paint(painter, QRectF(rect()));
+  m_picture.Paint(painter, QRectF(rect()));
 }
 
 void TImageButton::enterEvent(QEnterEvent* event) {
@@ -87,7 +87,7 @@ void TImageButton::mouseReleaseEvent(QMouseEvent* event) {
   }
   emit mouseReleased(event->button(), position);
   if (!alive) return;
-  ShowStatePicture(m_pictureHot.isEmpty() ? m_pictureNormal : m_pictureHot, true);
+  ShowStatePicture(m_pictureHot.IsEmpty() ? m_pictureNormal : m_pictureHot, true);
   emit playSound(this, tMouseUp);
 }
 

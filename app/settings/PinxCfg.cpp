@@ -28,9 +28,9 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    if (m_picture.isEmpty()) return;
+    if (m_picture.IsEmpty()) return;
     QPainter painter(this);
-    m_picture.paint(painter, QRectF(rect()));
+    m_picture.Paint(painter, QRectF(rect()));
   }
 
 private:

@@ -8,8 +8,8 @@
 namespace pinxel {
 
 void ArtWarmUp::AddJob(std::vector<Job>& jobs, const ButtonPicture& picture, QSize size) {
-  if (!picture.isVectorArt() || size.isEmpty()) return;
-  auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& job) { return job.picture.sameAs(picture); });
+  if (!picture.IsVectorArt() || size.isEmpty()) return;
+  auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& job) { return job.picture.SameAs(picture); });
   if (same == jobs.end()) {
     jobs.push_back({picture, {size}});
   } else if (!same->sizes.contains(size)) {
@@ -52,7 +52,7 @@ void ArtWarmUp::Start(unsigned maxWorkers) {
 
 void ArtWarmUp::RenderJobs() {
   for (std::size_t j = m_next++; j < m_jobs.size(); j = m_next++)
-    for (const QSize& size : m_jobs[j].sizes) (void)m_jobs[j].picture.render(size);
+    for (const QSize& size : m_jobs[j].sizes) (void)m_jobs[j].picture.Render(size);
 }
 
 ArtWarmUp::~ArtWarmUp() { Wait(); }

@@ -140,7 +140,7 @@ void TMainFrm::FormCreate() {
   // start's helper threads are gone by then: what they freed is handed back to the system.
   connect(Control<"PB1">(), &TPaintBox::firstPainted, m_handlers.get(), [this] {
     QTimer::singleShot(BackgroundRenderKeptMs, this, [this] {
-      Control<"Image1">()->PictureNormal().releaseRenders();
+      Control<"Image1">()->PictureNormal().ReleaseRenders();
       malloc_trim(0);
     });
   });

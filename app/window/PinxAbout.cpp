@@ -116,7 +116,7 @@ void TPinxAboutDlg::Image3Click() {
 // render, is made again then rather than kept.
 void TPinxAboutDlg::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  Image1->PictureNormal().releaseRenders();
+  Image1->PictureNormal().ReleaseRenders();
 }
 
 void TPinxAboutDlg::keyPressEvent(QKeyEvent*) { CloseWindow(); }

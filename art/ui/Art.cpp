@@ -56,7 +56,7 @@ ButtonPicture Shared(const QString& key, const std::function<ButtonPicture()>& m
 // another thread: it captures by value.
 ButtonPicture Cached(const QString& key, std::function<QByteArray()> make,
                      ButtonPicture::Drawing drawing = ButtonPicture::Drawing::Cached) {
-  return Shared(key, [&] { return ButtonPicture::fromSvgSource(std::move(make), drawing); });
+  return Shared(key, [&] { return ButtonPicture::FromSvgSource(std::move(make), drawing); });
 }
 
 QRgb FromColourRef(std::uint32_t c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
@@ -117,7 +117,7 @@ ButtonPicture CrayonPictureForColour(std::uint32_t colour, QChar state) {
         Cached(QStringLiteral("crayon_black_") + state, [state] { return CrayonSvg(qRgb(0, 0, 0), state); });
     const ButtonPicture white =
         Cached(QStringLiteral("crayon_white_") + state, [state] { return CrayonSvg(qRgb(255, 255, 255), state); });
-    return ButtonPicture::fromPaintMix(black, white, FromColourRef(colour));
+    return ButtonPicture::FromPaintMix(black, white, FromColourRef(colour));
   });
 }
 
@@ -148,7 +148,7 @@ QIcon AppIcon() {
   const ButtonPicture picture = AppIconPicture();
   QIcon icon;
   for (int size : AppIconSizes()) {
-    const QImage image = picture.render(QSize(size, size));
+    const QImage image = picture.Render(QSize(size, size));
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;

@@ -61,7 +61,7 @@ protected:
                                           [&](const QString& e) { return e.contains(QLatin1String(containing)); }));
   }
   bool ButtonShowsOff() const {
-    return Inside(*window).Control<"IZvuk">()->PictureNormal().sameAs(
+    return Inside(*window).Control<"IZvuk">()->PictureNormal().SameAs(
         Inside(*window).Control<"lZvukNo">()->PictureNormal());
   }
 };

@@ -10,7 +10,7 @@ using namespace pinxel::test;
 namespace {
 bool Planned(const std::vector<ArtWarmUp::Job>& jobs, const ButtonPicture& picture, QSize size) {
   for (const ArtWarmUp::Job& job : jobs)
-    if (job.picture.sameAs(picture)) return job.sizes.contains(size);
+    if (job.picture.SameAs(picture)) return job.sizes.contains(size);
   return false;
 }
 }  // namespace
@@ -27,7 +27,7 @@ TEST_F(WindowTest, StartupArtPlansEveryRenderedButtonAtItsLaidOutSize) {
     for (std::size_t row = 0; row < ControlCount; ++row) {
       const auto* button = qobject_cast<const TImageButton*>(Inside(w).Control(row));
       // The normal look: the pointer of an earlier test may rest on a button and make it hot.
-      if (!button || !button->isVisibleTo(&w) || !button->PictureNormal().isCachedSvg()) continue;
+      if (!button || !button->isVisibleTo(&w) || !button->PictureNormal().IsCachedSvg()) continue;
       ++buttons;
       EXPECT_TRUE(Planned(jobs, button->PictureNormal(), button->size()))
           << button->objectName().toStdString() << " at " << client.width() << "x" << client.height();

@@ -15,7 +15,7 @@ TEST(Art, EveryPotShowsItsPaintInItsOwnColour) {
     const ColourRef c = CrayonDesign(i).crayon.ColorTmp;
     const QRgb paint = qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
     for (const QChar state : {QChar('N'), QChar('H'), QChar('D')}) {
-      const QImage pot = CrayonPicture(i, state).render(QSize(130, 130));
+      const QImage pot = CrayonPicture(i, state).Render(QSize(130, 130));
       ASSERT_FALSE(pot.isNull());
       if (state != 'N') continue;
       int closest = 255 * 3;

@@ -19,39 +19,39 @@ const QByteArray RedSquareSvg =
 }
 
 TEST(ButtonPicture, EmptyForMissingOrBrokenInput) {
-  EXPECT_TRUE(ButtonPicture().isEmpty());
-  EXPECT_TRUE(ButtonPicture::fromImage(QImage()).isEmpty());
-  EXPECT_TRUE(ButtonPicture::fromSvgData("").isEmpty());
-  EXPECT_TRUE(ButtonPicture::fromSvgData("<svg this is not").isEmpty());
-  EXPECT_TRUE(ButtonPicture::fromSvgFile("no/such/file.svg").isEmpty());
-  EXPECT_TRUE(ButtonPicture().render(QSize(5, 5)).isNull());
+  EXPECT_TRUE(ButtonPicture().IsEmpty());
+  EXPECT_TRUE(ButtonPicture::FromImage(QImage()).IsEmpty());
+  EXPECT_TRUE(ButtonPicture::FromSvgData("").IsEmpty());
+  EXPECT_TRUE(ButtonPicture::FromSvgData("<svg this is not").IsEmpty());
+  EXPECT_TRUE(ButtonPicture::FromSvgFile("no/such/file.svg").IsEmpty());
+  EXPECT_TRUE(ButtonPicture().Render(QSize(5, 5)).isNull());
 }
 
 TEST(ButtonPicture, SvgRendersStretchedAtExactlyTheAskedSize) {
-  const ButtonPicture picture = ButtonPicture::fromSvgData(RedSquareSvg);
-  ASSERT_FALSE(picture.isEmpty());
-  EXPECT_TRUE(picture.isSvg());
-  EXPECT_EQ(picture.naturalSize(), QSize(10, 10));
+  const ButtonPicture picture = ButtonPicture::FromSvgData(RedSquareSvg);
+  ASSERT_FALSE(picture.IsEmpty());
+  EXPECT_TRUE(picture.IsSvg());
+  EXPECT_EQ(picture.NaturalSize(), QSize(10, 10));
   // A non-uniform stretch: the red upper half covers the upper half of any size.
   for (const QSize size : {QSize(40, 20), QSize(7, 300), QSize(3840, 12)}) {
-    const QImage image = picture.render(size);
+    const QImage image = picture.Render(size);
     ASSERT_EQ(image.size(), size);
     EXPECT_EQ(image.pixel(size.width() / 2, size.height() / 4), qRgb(255, 0, 0)) << size.width();
     EXPECT_EQ(qAlpha(image.pixel(size.width() / 2, size.height() * 3 / 4)), 0) << size.width();
   }
   // Renders of a size seen before come back identical (from the cache) and stay right
   // after other sizes pushed older ones out.
-  EXPECT_EQ(picture.render(QSize(40, 20)), picture.render(QSize(40, 20)));
+  EXPECT_EQ(picture.Render(QSize(40, 20)), picture.Render(QSize(40, 20)));
 }
 
 TEST(ButtonPicture, PaintFillsTheTargetOnTheDevice) {
-  const ButtonPicture picture = ButtonPicture::fromSvgData(RedSquareSvg);
+  const ButtonPicture picture = ButtonPicture::FromSvgData(RedSquareSvg);
   QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::white);
   {
     QPainter painter(&canvas);
     painter.translate(10, 10);
-    picture.paint(painter, QRectF(0, 0, 50, 80));
+    picture.Paint(painter, QRectF(0, 0, 50, 80));
   }
   EXPECT_EQ(canvas.pixel(35, 20), qRgb(255, 0, 0));
   EXPECT_EQ(canvas.pixel(35, 70), qRgb(255, 255, 255));  // transparent half leaves the white
@@ -61,43 +61,43 @@ TEST(ButtonPicture, PaintFillsTheTargetOnTheDevice) {
 TEST(ButtonPicture, CopiesShareTheArtworkAndImagesStretch) {
   QImage blue(2, 2, QImage::Format_RGB32);
   blue.fill(qRgb(0, 0, 255));
-  const ButtonPicture a = ButtonPicture::fromImage(blue);
+  const ButtonPicture a = ButtonPicture::FromImage(blue);
   const ButtonPicture copy = a;
-  EXPECT_TRUE(copy.sameAs(a));
-  EXPECT_FALSE(ButtonPicture::fromImage(blue).sameAs(a));
-  EXPECT_FALSE(a.isSvg());
-  const QImage big = a.render(QSize(30, 10));
+  EXPECT_TRUE(copy.SameAs(a));
+  EXPECT_FALSE(ButtonPicture::FromImage(blue).SameAs(a));
+  EXPECT_FALSE(a.IsSvg());
+  const QImage big = a.Render(QSize(30, 10));
   ASSERT_EQ(big.size(), QSize(30, 10));
   EXPECT_EQ(big.pixel(15, 5), qRgb(0, 0, 255));
 }
 
 TEST(ButtonPicture, SourceIsMadeAndParsedOnceOnFirstUseOnAnyThread) {
   int made = 0;
-  const ButtonPicture picture = ButtonPicture::fromSvgSource([&made] {
+  const ButtonPicture picture = ButtonPicture::FromSvgSource([&made] {
     ++made;
     return RedSquareSvg;
   });
   EXPECT_EQ(made, 0);
-  EXPECT_TRUE(picture.isCachedSvg());  // known without parsing
+  EXPECT_TRUE(picture.IsCachedSvg());  // known without parsing
   EXPECT_EQ(made, 0);
   // First use on a worker thread, as the start-up warm-up does; the window then paints it.
   QImage onWorker;
-  std::thread([&] { onWorker = picture.render(QSize(20, 20)); }).join();
+  std::thread([&] { onWorker = picture.Render(QSize(20, 20)); }).join();
   EXPECT_EQ(made, 1);
-  EXPECT_FALSE(picture.isEmpty());
-  EXPECT_EQ(picture.naturalSize(), QSize(10, 10));
-  EXPECT_EQ(onWorker, ButtonPicture::fromSvgData(RedSquareSvg).render(QSize(20, 20)));
+  EXPECT_FALSE(picture.IsEmpty());
+  EXPECT_EQ(picture.NaturalSize(), QSize(10, 10));
+  EXPECT_EQ(onWorker, ButtonPicture::FromSvgData(RedSquareSvg).Render(QSize(20, 20)));
   EXPECT_EQ(made, 1);
 
-  const ButtonPicture broken = ButtonPicture::fromSvgSource([] { return QByteArray("<svg this is not"); });
-  EXPECT_TRUE(broken.isEmpty());
-  EXPECT_FALSE(broken.isSvg());
-  EXPECT_TRUE(broken.render(QSize(5, 5)).isNull());
+  const ButtonPicture broken = ButtonPicture::FromSvgSource([] { return QByteArray("<svg this is not"); });
+  EXPECT_TRUE(broken.IsEmpty());
+  EXPECT_FALSE(broken.IsSvg());
+  EXPECT_TRUE(broken.Render(QSize(5, 5)).isNull());
   QImage canvas(4, 4, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::white);
   QPainter painter(&canvas);
-  broken.paint(painter, QRectF(0, 0, 4, 4));  // draws nothing, does not fail
-  EXPECT_TRUE(ButtonPicture::fromSvgSource(nullptr).isEmpty());
+  broken.Paint(painter, QRectF(0, 0, 4, 4));  // draws nothing, does not fail
+  EXPECT_TRUE(ButtonPicture::FromSvgSource(nullptr).IsEmpty());
 }
 
 // A picture drawn straight through the painter gives the pixels of one drawn from its
@@ -106,16 +106,16 @@ TEST(ButtonPicture, DirectDrawingMatchesTheCachedRender) {
   const QByteArray art =
       "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 90 60' preserveAspectRatio='none'>"
       "<rect width='90' height='60' fill='#d99d5c'/><circle cx='45' cy='30' r='22' fill='#3d8fe0'/></svg>";
-  const ButtonPicture cached = ButtonPicture::fromSvgData(art);
-  const ButtonPicture direct = ButtonPicture::fromSvgData(art, ButtonPicture::Drawing::Direct);
-  EXPECT_TRUE(cached.isCachedSvg());
-  EXPECT_FALSE(direct.isCachedSvg());
+  const ButtonPicture cached = ButtonPicture::FromSvgData(art);
+  const ButtonPicture direct = ButtonPicture::FromSvgData(art, ButtonPicture::Drawing::Direct);
+  EXPECT_TRUE(cached.IsCachedSvg());
+  EXPECT_FALSE(direct.IsCachedSvg());
   const auto draw = [](const ButtonPicture& picture, const QRect& clip) {
     QImage canvas(300, 200, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     if (!clip.isNull()) painter.setClipRect(clip);
-    picture.paint(painter, QRectF(0, 0, 300, 200));
+    picture.Paint(painter, QRectF(0, 0, 300, 200));
     return canvas;
   };
   EXPECT_EQ(draw(direct, {}), draw(cached, {}));
@@ -150,15 +150,15 @@ QByteArray PaintedArt(QRgb paint) {
 // A picture mixed from the black-paint and white-paint renders is, pixel by pixel, the
 // picture drawn in that paint, to within the rounding of a few levels.
 TEST(ButtonPicture, PaintMixMatchesTheArtworkDrawnInThatPaint) {
-  const ButtonPicture black = ButtonPicture::fromSvgData(PaintedArt(qRgb(0, 0, 0)));
-  const ButtonPicture white = ButtonPicture::fromSvgData(PaintedArt(qRgb(255, 255, 255)));
+  const ButtonPicture black = ButtonPicture::FromSvgData(PaintedArt(qRgb(0, 0, 0)));
+  const ButtonPicture white = ButtonPicture::FromSvgData(PaintedArt(qRgb(255, 255, 255)));
   for (const QRgb paint : {qRgb(255, 0, 0), qRgb(3, 200, 90), qRgb(128, 128, 128), qRgb(250, 250, 5)}) {
-    const ButtonPicture mixed = ButtonPicture::fromPaintMix(black, white, paint);
-    EXPECT_TRUE(mixed.isCachedSvg());
-    EXPECT_EQ(mixed.naturalSize(), QSize(40, 30));
+    const ButtonPicture mixed = ButtonPicture::FromPaintMix(black, white, paint);
+    EXPECT_TRUE(mixed.IsCachedSvg());
+    EXPECT_EQ(mixed.NaturalSize(), QSize(40, 30));
     const QSize size(97, 71);
-    const QImage got = mixed.render(size);
-    const QImage want = ButtonPicture::fromSvgData(PaintedArt(paint)).render(size);
+    const QImage got = mixed.Render(size);
+    const QImage want = ButtonPicture::FromSvgData(PaintedArt(paint)).Render(size);
     ASSERT_EQ(got.size(), want.size());
     int worst = 0;
     for (int y = 0; y < size.height(); ++y)
@@ -169,23 +169,23 @@ TEST(ButtonPicture, PaintMixMatchesTheArtworkDrawnInThatPaint) {
       }
     EXPECT_LE(worst, 3) << QColor(paint).name().toStdString();
   }
-  EXPECT_TRUE(ButtonPicture::fromPaintMix(black, ButtonPicture(), qRgb(1, 2, 3)).isEmpty());
-  const ButtonPicture broken = ButtonPicture::fromSvgSource([] { return QByteArray("<svg nope"); });
-  EXPECT_TRUE(ButtonPicture::fromPaintMix(black, broken, qRgb(1, 2, 3)).isEmpty());
+  EXPECT_TRUE(ButtonPicture::FromPaintMix(black, ButtonPicture(), qRgb(1, 2, 3)).IsEmpty());
+  const ButtonPicture broken = ButtonPicture::FromSvgSource([] { return QByteArray("<svg nope"); });
+  EXPECT_TRUE(ButtonPicture::FromPaintMix(black, broken, qRgb(1, 2, 3)).IsEmpty());
 }
 
 // Pictures sharing renders (all the pots of one state) may be rendered on several threads.
 TEST(ButtonPicture, SharedRendersAreSafeFromSeveralThreads) {
-  const ButtonPicture black = ButtonPicture::fromSvgSource([] { return PaintedArt(qRgb(0, 0, 0)); });
-  const ButtonPicture white = ButtonPicture::fromSvgSource([] { return PaintedArt(qRgb(255, 255, 255)); });
+  const ButtonPicture black = ButtonPicture::FromSvgSource([] { return PaintedArt(qRgb(0, 0, 0)); });
+  const ButtonPicture white = ButtonPicture::FromSvgSource([] { return PaintedArt(qRgb(255, 255, 255)); });
   std::vector<ButtonPicture> pots;
-  for (int i = 0; i < 8; ++i) pots.push_back(ButtonPicture::fromPaintMix(black, white, qRgb(i * 30, 255 - i * 30, 77)));
+  for (int i = 0; i < 8; ++i) pots.push_back(ButtonPicture::FromPaintMix(black, white, qRgb(i * 30, 255 - i * 30, 77)));
   std::vector<QImage> renders(pots.size());
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < pots.size(); ++i)
-    threads.emplace_back([&, i] { renders[i] = pots[i].render(QSize(60, 45)); });
+    threads.emplace_back([&, i] { renders[i] = pots[i].Render(QSize(60, 45)); });
   for (std::thread& t : threads) t.join();
-  for (std::size_t i = 0; i < pots.size(); ++i) EXPECT_EQ(renders[i], pots[i].render(QSize(60, 45)));
+  for (std::size_t i = 0; i < pots.size(); ++i) EXPECT_EQ(renders[i], pots[i].Render(QSize(60, 45)));
 }
 
 }  // namespace pinxel

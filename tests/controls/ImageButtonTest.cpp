@@ -19,7 +19,7 @@ namespace {
 ButtonPicture Solid(QRgb colour) {
   QImage image(4, 4, QImage::Format_RGB32);
   image.fill(colour);
-  return ButtonPicture::fromImage(image);
+  return ButtonPicture::FromImage(image);
 }
 
 // Four distinct state pictures and the window design's own picture.
@@ -57,12 +57,12 @@ protected:
 
   std::string Shown() const {
     const ButtonPicture& p = button->DisplayedPicture();
-    if (p.isEmpty()) return "-";
-    if (p.sameAs(pics.normal)) return "N";
-    if (p.sameAs(pics.hot)) return "H";
-    if (p.sameAs(pics.down)) return "D";
-    if (p.sameAs(pics.disable)) return "X";
-    if (p.sameAs(pics.design)) return "P";
+    if (p.IsEmpty()) return "-";
+    if (p.SameAs(pics.normal)) return "N";
+    if (p.SameAs(pics.hot)) return "H";
+    if (p.SameAs(pics.down)) return "D";
+    if (p.SameAs(pics.disable)) return "X";
+    if (p.SameAs(pics.design)) return "P";
     return "?";
   }
 
@@ -97,9 +97,9 @@ protected:
 using Events = std::vector<std::string>;
 
 TEST_F(ButtonFixture, StartsEmptyWithBlackColours) {
-  EXPECT_TRUE(button->DisplayedPicture().isEmpty());
-  EXPECT_TRUE(button->PictureNormal().isEmpty());
-  EXPECT_TRUE(button->PictureHot().isEmpty());
+  EXPECT_TRUE(button->DisplayedPicture().IsEmpty());
+  EXPECT_TRUE(button->PictureNormal().IsEmpty());
+  EXPECT_TRUE(button->PictureHot().IsEmpty());
   EXPECT_EQ(button->ColorTmp, 0u);
   EXPECT_EQ(button->ColorTmpStart, 0u);
   EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
@@ -112,9 +112,9 @@ TEST_F(ButtonFixture, SettingPicturesShowsOnlyTheNormalOneAtOnce) {
   EXPECT_EQ(Shown(), "-");
   button->SetPictureNormal(pics.normal);
   EXPECT_EQ(Shown(), "N");
-  EXPECT_TRUE(button->PictureHot().sameAs(pics.hot));
-  EXPECT_TRUE(button->PictureDown().sameAs(pics.down));
-  EXPECT_TRUE(button->PictureDisable().sameAs(pics.disable));
+  EXPECT_TRUE(button->PictureHot().SameAs(pics.hot));
+  EXPECT_TRUE(button->PictureDown().SameAs(pics.down));
+  EXPECT_TRUE(button->PictureDisable().SameAs(pics.disable));
 }
 
 // Hover, left press and release over the button, leave: the whole reaction table in order.
@@ -219,9 +219,9 @@ TEST_F(ButtonFixture, NewNormalPictureShowsAtOnceAndStaysAfterLeaving) {
   button->SetPictureNormal(pics.normal);
   Enter();
   button->SetPictureNormal(musicOff);
-  EXPECT_TRUE(button->DisplayedPicture().sameAs(musicOff));
+  EXPECT_TRUE(button->DisplayedPicture().SameAs(musicOff));
   Leave();
-  EXPECT_TRUE(button->DisplayedPicture().sameAs(musicOff));
+  EXPECT_TRUE(button->DisplayedPicture().SameAs(musicOff));
 }
 
 TEST_F(ButtonFixture, DisabledButtonShowsItsPictureAndStillReportsHover) {
@@ -298,7 +298,7 @@ TEST_F(ButtonFixture, PaintsThePictureStretchedOverATransparentBackground) {
   halfRed.fill(Qt::transparent);
   halfRed.setPixel(0, 0, qRgb(255, 0, 0));
   halfRed.setPixel(1, 0, qRgb(255, 0, 0));
-  button->SetPictureNormal(ButtonPicture::fromImage(halfRed));
+  button->SetPictureNormal(ButtonPicture::FromImage(halfRed));
   window->setStyleSheet("background: rgb(0, 0, 255)");
   window->setAutoFillBackground(true);
   const QImage shot = window->grab(QRect(20, 20, 60, 40)).toImage();

@@ -136,7 +136,7 @@ TEST(RenderStore, PicturesReadTheirArtworkFromTheSharedStore) {
   const SharedStoreForTest shared(folder);
   const QByteArray svg =
       "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' height='4' fill='#00f'/></svg>";
-  const QImage first = ButtonPicture::fromSvgSource([svg] { return svg; }).render({12, 12});
+  const QImage first = ButtonPicture::FromSvgSource([svg] { return svg; }).Render({12, 12});
   ASSERT_EQ(first.pixel(6, 6), qRgb(0, 0, 255));
   EXPECT_EQ(first.format(), QImage::Format_RGB32);  // fully covered: opaque
   EXPECT_TRUE(OnlyFile(folder).isEmpty());          // written only when asked
@@ -147,13 +147,13 @@ TEST(RenderStore, PicturesReadTheirArtworkFromTheSharedStore) {
   // What the store holds is what the next picture of the same artwork shows.
   const QImage marked = Gradient({12, 12}, QImage::Format_RGB32);
   RenderStore(folder).save(RenderStore::ArtKey(svg), marked);
-  const ButtonPicture again = ButtonPicture::fromSvgSource([svg] { return svg; });
-  EXPECT_EQ(again.render({12, 12}), marked);
-  EXPECT_FALSE(again.isEmpty());
+  const ButtonPicture again = ButtonPicture::FromSvgSource([svg] { return svg; });
+  EXPECT_EQ(again.Render({12, 12}), marked);
+  EXPECT_FALSE(again.IsEmpty());
   // Artwork that is not valid stays empty whatever the store holds.
   const QByteArray broken = "<svg this is not";
   RenderStore(folder).save(RenderStore::ArtKey(broken), marked);
-  EXPECT_TRUE(ButtonPicture::fromSvgSource([broken] { return QByteArray("<svg nor this"); }).render({12, 12}).isNull());
+  EXPECT_TRUE(ButtonPicture::FromSvgSource([broken] { return QByteArray("<svg nor this"); }).Render({12, 12}).isNull());
 }
 
 // A directly drawn picture (a window's background) is drawn from a render made ahead while
@@ -165,19 +165,19 @@ TEST(RenderStore, DirectDrawingUsesARenderMadeAheadUntilItIsReleased) {
       "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' height='4' fill='#0f0'/></svg>";
   const QImage marked = Gradient({20, 10}, QImage::Format_RGB32);
   RenderStore(folder).save(RenderStore::ArtKey(svg), marked);
-  const ButtonPicture background = ButtonPicture::fromSvgSource([svg] { return svg; }, ButtonPicture::Drawing::Direct);
+  const ButtonPicture background = ButtonPicture::FromSvgSource([svg] { return svg; }, ButtonPicture::Drawing::Direct);
   const auto drawn = [&] {
     QImage canvas(20, 10, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
-    background.paint(painter, QRectF(0, 0, 20, 10));
+    background.Paint(painter, QRectF(0, 0, 20, 10));
     painter.end();
     return canvas;
   };
   EXPECT_EQ(drawn().pixel(10, 5), qRgb(0, 255, 0));  // nothing made ahead: the artwork itself
-  ASSERT_EQ(background.render({20, 10}), marked);
+  ASSERT_EQ(background.Render({20, 10}), marked);
   EXPECT_EQ(drawn(), marked);
-  background.releaseRenders();
+  background.ReleaseRenders();
   EXPECT_EQ(drawn().pixel(10, 5), qRgb(0, 255, 0));
 }
 
