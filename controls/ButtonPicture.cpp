@@ -135,7 +135,7 @@ struct ButtonPicture::Data {
       // A directly drawn picture keeps its render only for a moment: it is read from the
       // file's own pages rather than copied.
       if (store)
-        result = store->load(key(), size,
+        result = store->Load(key(), size,
                              drawing == Drawing::Direct ? RenderStore::Access::Mapped : RenderStore::Access::Copied);
       if (!result.isNull()) {
         storedRender = true;
@@ -149,7 +149,7 @@ struct ButtonPicture::Data {
         svg()->render(&painter, QRectF(0, 0, size.width(), size.height()));
         painter.end();
         MarkIfOpaque(result);
-        if (store) store->saveLater(key(), result);
+        if (store) store->SaveLater(key(), result);
       }
     }
     if (cache.size() >= CacheSize) cache.erase(cache.begin());

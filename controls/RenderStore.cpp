@@ -54,15 +54,15 @@ QString RenderStore::ProgramFolder(const QString& cacheFolder, const QString& ve
   return QDir(cacheFolder).filePath(QStringLiteral("pinxel/renders-%1-qt%2").arg(version, QLatin1String(qVersion())));
 }
 
-QString RenderStore::filePath(const QByteArray& artKey, QSize size) const {
+QString RenderStore::FilePath(const QByteArray& artKey, QSize size) const {
   return QDir(m_folder).filePath(
       QStringLiteral("%1-%2x%3.render").arg(QLatin1String(artKey)).arg(size.width()).arg(size.height()));
 }
 
-QImage RenderStore::load(const QByteArray& artKey, QSize size, Access access) const {
+QImage RenderStore::Load(const QByteArray& artKey, QSize size, Access access) const {
   if (m_folder.isEmpty() || artKey.isEmpty() || size.isEmpty() || qint64(size.width()) * size.height() > MaxPixels)
     return {};
-  QFile file(filePath(artKey, size));
+  QFile file(FilePath(artKey, size));
   if (!file.open(QIODevice::ReadOnly)) return {};
   Header header;
   if (file.size() != qint64(sizeof header) + PixelBytes(size) ||
@@ -88,10 +88,10 @@ QImage RenderStore::load(const QByteArray& artKey, QSize size, Access access) co
   return render;
 }
 
-void RenderStore::save(const QByteArray& artKey, const QImage& render) const {
+void RenderStore::Save(const QByteArray& artKey, const QImage& render) const {
   if (m_folder.isEmpty() || artKey.isEmpty() || render.isNull() || qint64(render.width()) * render.height() > MaxPixels)
     return;
-  trimOnce();
+  TrimOnce();
   const bool opaque = render.format() == QImage::Format_RGB32;
   const QImage pixels = opaque || render.format() == QImage::Format_ARGB32_Premultiplied
                             ? render
@@ -104,7 +104,7 @@ void RenderStore::save(const QByteArray& artKey, const QImage& render) const {
   header.height = std::uint32_t(pixels.height());
   header.opaque = opaque ? 1 : 0;
   // Written aside and renamed into place: a reader finds a whole file or none.
-  QSaveFile file(filePath(artKey, pixels.size()));
+  QSaveFile file(FilePath(artKey, pixels.size()));
   if (!file.open(QIODevice::WriteOnly)) return;
   bool written = file.write(reinterpret_cast<const char*>(&header), sizeof header) == qint64(sizeof header);
   const qint64 rowBytes = qint64(pixels.width()) * 4;
@@ -116,22 +116,22 @@ void RenderStore::save(const QByteArray& artKey, const QImage& render) const {
     file.cancelWriting();
 }
 
-void RenderStore::saveLater(const QByteArray& artKey, const QImage& render) const {
+void RenderStore::SaveLater(const QByteArray& artKey, const QImage& render) const {
   if (m_folder.isEmpty() || artKey.isEmpty() || render.isNull()) return;
   const std::lock_guard lock(m_pendingMutex);
   m_pending.emplace_back(artKey, render);
 }
 
-void RenderStore::savePending() const {
+void RenderStore::SavePending() const {
   std::vector<std::pair<QByteArray, QImage>> pending;
   {
     const std::lock_guard lock(m_pendingMutex);
     pending.swap(m_pending);
   }
-  for (const auto& [key, render] : pending) save(key, render);
+  for (const auto& [key, render] : pending) Save(key, render);
 }
 
-void RenderStore::trimOnce() const {
+void RenderStore::TrimOnce() const {
   std::call_once(m_trimmed, [this] {
     const QFileInfo self(m_folder);
     const QDir parent = self.dir();

@@ -20,7 +20,7 @@ class RenderStore {
 public:
   explicit RenderStore(QString folder);
 
-  const QString& folder() const { return m_folder; }
+  const QString& Folder() const { return m_folder; }
 
   // How a render comes back: copied into memory of its own, or mapped straight from its file
   // (no copy: for a large render kept only briefly, since a file cut short while mapped
@@ -29,15 +29,15 @@ public:
 
   // The render of the artwork with this key at exactly `size`; a null image when the
   // store has none that can be used.
-  QImage load(const QByteArray& artKey, QSize size, Access access = Access::Copied) const;
+  QImage Load(const QByteArray& artKey, QSize size, Access access = Access::Copied) const;
   // Keeps `render` under the key and its size: an RGB32 render comes back as RGB32, any
   // other as premultiplied ARGB.
-  void save(const QByteArray& artKey, const QImage& render) const;
+  void Save(const QByteArray& artKey, const QImage& render) const;
 
-  // The same, later: the render is queued until savePending(), so that writing files does
+  // The same, later: the render is queued until SavePending(), so that writing files does
   // not hold up a start. Safe from several threads.
-  void saveLater(const QByteArray& artKey, const QImage& render) const;
-  void savePending() const;
+  void SaveLater(const QByteArray& artKey, const QImage& render) const;
+  void SavePending() const;
 
   // The key of artwork with these bytes.
   static QByteArray ArtKey(const QByteArray& artwork);
@@ -57,8 +57,8 @@ public:
   static constexpr qint64 MaxBytes = qint64(96) << 20;
 
 private:
-  QString filePath(const QByteArray& artKey, QSize size) const;
-  void trimOnce() const;
+  QString FilePath(const QByteArray& artKey, QSize size) const;
+  void TrimOnce() const;
 
   QString m_folder;
   mutable std::once_flag m_trimmed;

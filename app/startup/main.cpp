@@ -195,11 +195,11 @@ int main(int argc, char** argv) {
     if (!renderWriter.joinable())
       renderWriter = std::jthread([renderStore] {
         RunBehindInteractiveThreads();
-        renderStore->savePending();
+        renderStore->SavePending();
       });
   });
   const int exitCode = app.exec();
   if (renderWriter.joinable()) renderWriter.join();
-  renderStore->savePending();
+  renderStore->SavePending();
   return exitCode;
 }

@@ -43,33 +43,33 @@ TEST(RenderStore, GivesBackWhatItKeptPixelForPixelAndOpaqueRendersStayOpaque) {
   const RenderStore store(MakeTempFolder(QStringLiteral("renders")) + QStringLiteral("/not/yet/made"));
   const QImage seeThrough = Gradient({40, 30}, QImage::Format_ARGB32_Premultiplied);
   const QImage opaque = Gradient({17, 3}, QImage::Format_RGB32);
-  store.save(Key, seeThrough);
-  store.save(Key, opaque);
-  EXPECT_EQ(store.load(Key, {40, 30}), seeThrough);
-  EXPECT_EQ(store.load(Key, {17, 3}), opaque);
-  EXPECT_EQ(store.load(Key, {17, 3}).format(), QImage::Format_RGB32);
+  store.Save(Key, seeThrough);
+  store.Save(Key, opaque);
+  EXPECT_EQ(store.Load(Key, {40, 30}), seeThrough);
+  EXPECT_EQ(store.Load(Key, {17, 3}), opaque);
+  EXPECT_EQ(store.Load(Key, {17, 3}).format(), QImage::Format_RGB32);
   // Mapped from its file, a render outlives the store and the file's name.
-  QImage mapped = RenderStore(store.folder()).load(Key, {40, 30}, RenderStore::Access::Mapped);
-  QDir(store.folder()).removeRecursively();
+  QImage mapped = RenderStore(store.Folder()).Load(Key, {40, 30}, RenderStore::Access::Mapped);
+  QDir(store.Folder()).removeRecursively();
   EXPECT_EQ(mapped, seeThrough);
   mapped.setPixel(0, 0, 0);  // written to, it becomes a copy of its own
   EXPECT_EQ(mapped.pixel(0, 0), 0u);
   // Another format is kept as premultiplied ARGB.
-  store.save(Key, opaque);
+  store.Save(Key, opaque);
   const QImage straight = Gradient({5, 5}, QImage::Format_ARGB32);
-  store.save(Key, straight);
-  EXPECT_EQ(store.load(Key, {5, 5}), straight.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  store.Save(Key, straight);
+  EXPECT_EQ(store.Load(Key, {5, 5}), straight.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST(RenderStore, AFileThatIsNotAWholeRenderOfThatSizeIsNotThere) {
   const QString folder = MakeTempFolder(QStringLiteral("damaged-renders"));
   const RenderStore store(folder);
   const QImage render = Gradient({8, 8}, QImage::Format_ARGB32_Premultiplied);
-  store.save(Key, render);
+  store.Save(Key, render);
   const QString file = OnlyFile(folder);
   ASSERT_FALSE(file.isEmpty());
-  EXPECT_TRUE(store.load(Key, {8, 9}).isNull());
-  EXPECT_TRUE(store.load(RenderStore::ArtKey("<svg></svg>"), {8, 8}).isNull());
+  EXPECT_TRUE(store.Load(Key, {8, 9}).isNull());
+  EXPECT_TRUE(store.Load(RenderStore::ArtKey("<svg></svg>"), {8, 8}).isNull());
 
   const std::vector<std::pair<const char*, std::function<void(QByteArray&)>>> damages{
       {"cut short", [](QByteArray& bytes) { bytes.chop(1); }},
@@ -91,7 +91,7 @@ TEST(RenderStore, AFileThatIsNotAWholeRenderOfThatSizeIsNotThere) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(bytes);
     out.close();
-    EXPECT_TRUE(store.load(Key, {8, 8}).isNull()) << what;
+    EXPECT_TRUE(store.Load(Key, {8, 8}).isNull()) << what;
   }
 }
 
@@ -101,9 +101,9 @@ TEST(RenderStore, AFolderThatCannotBeMadeKeepsNothing) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   const RenderStore store(blocked + QStringLiteral("/renders"));
-  store.save(Key, Gradient({4, 4}, QImage::Format_RGB32));
-  EXPECT_TRUE(store.load(Key, {4, 4}).isNull());
-  EXPECT_TRUE(RenderStore(QString()).load(Key, {4, 4}).isNull());
+  store.Save(Key, Gradient({4, 4}, QImage::Format_RGB32));
+  EXPECT_TRUE(store.Load(Key, {4, 4}).isNull());
+  EXPECT_TRUE(RenderStore(QString()).Load(Key, {4, 4}).isNull());
 }
 
 TEST(RenderStore, TheFirstSaveOfARunClearsOtherVersionsAndAnOverfullStore) {
@@ -112,7 +112,7 @@ TEST(RenderStore, TheFirstSaveOfARunClearsOtherVersionsAndAnOverfullStore) {
   const QString older = RenderStore::ProgramFolder(cache, QStringLiteral("3.00"));
   const QString ours = RenderStore::ProgramFolder(cache, QStringLiteral("3.01"));
   ASSERT_NE(older, ours);
-  RenderStore(older).save(Key, Gradient({4, 4}, QImage::Format_RGB32));
+  RenderStore(older).Save(Key, Gradient({4, 4}, QImage::Format_RGB32));
   ASSERT_TRUE(QDir(older).exists());
   // Our own store, filled past its limit by earlier runs.
   ASSERT_TRUE(QDir().mkpath(ours));
@@ -123,10 +123,10 @@ TEST(RenderStore, TheFirstSaveOfARunClearsOtherVersionsAndAnOverfullStore) {
 
   const RenderStore store(ours);
   const QImage render = Gradient({6, 6}, QImage::Format_RGB32);
-  store.save(Key, render);
+  store.Save(Key, render);
   EXPECT_FALSE(QDir(older).exists());
   EXPECT_FALSE(QFile::exists(big.fileName()));
-  EXPECT_EQ(store.load(Key, {6, 6}), render);
+  EXPECT_EQ(store.Load(Key, {6, 6}), render);
 }
 
 // With a store, artwork is rendered once: later pictures of the same artwork, in this run or
@@ -140,19 +140,19 @@ TEST(RenderStore, PicturesReadTheirArtworkFromTheSharedStore) {
   ASSERT_EQ(first.pixel(6, 6), qRgb(0, 0, 255));
   EXPECT_EQ(first.format(), QImage::Format_RGB32);  // fully covered: opaque
   EXPECT_TRUE(OnlyFile(folder).isEmpty());          // written only when asked
-  RenderStore::Shared()->savePending();
+  RenderStore::Shared()->SavePending();
   const QString file = OnlyFile(folder);
   ASSERT_FALSE(file.isEmpty());
 
   // What the store holds is what the next picture of the same artwork shows.
   const QImage marked = Gradient({12, 12}, QImage::Format_RGB32);
-  RenderStore(folder).save(RenderStore::ArtKey(svg), marked);
+  RenderStore(folder).Save(RenderStore::ArtKey(svg), marked);
   const ButtonPicture again = ButtonPicture::FromSvgSource([svg] { return svg; });
   EXPECT_EQ(again.Render({12, 12}), marked);
   EXPECT_FALSE(again.IsEmpty());
   // Artwork that is not valid stays empty whatever the store holds.
   const QByteArray broken = "<svg this is not";
-  RenderStore(folder).save(RenderStore::ArtKey(broken), marked);
+  RenderStore(folder).Save(RenderStore::ArtKey(broken), marked);
   EXPECT_TRUE(ButtonPicture::FromSvgSource([broken] { return QByteArray("<svg nor this"); }).Render({12, 12}).isNull());
 }
 
@@ -164,7 +164,7 @@ TEST(RenderStore, DirectDrawingUsesARenderMadeAheadUntilItIsReleased) {
   const QByteArray svg =
       "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' height='4' fill='#0f0'/></svg>";
   const QImage marked = Gradient({20, 10}, QImage::Format_RGB32);
-  RenderStore(folder).save(RenderStore::ArtKey(svg), marked);
+  RenderStore(folder).Save(RenderStore::ArtKey(svg), marked);
   const ButtonPicture background = ButtonPicture::FromSvgSource([svg] { return svg; }, ButtonPicture::Drawing::Direct);
   const auto drawn = [&] {
     QImage canvas(20, 10, QImage::Format_RGB32);
