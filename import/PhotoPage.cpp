@@ -119,9 +119,9 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   count = Relabel(labels);
   count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
   count = MergeRegions(labels, count, lab, edge, detail.rules);
-  // Boundaries on a sharp edge stay where they are: a cartoon's corners stay corners and its
+  // Boundaries drawn sharp all along stay where they are: a cartoon's corners stay corners and its
   // small parts do not shrink away; soft boundaries of a photo are straightened.
-  SmoothBoundaries(labels, smoothing + 3, 4, edge >= kSharpEdge);
+  SmoothBoundaries(labels, smoothing + 3, 4, SharpBoundaries(labels, count, edge, kSharpEdge));
   count = Relabel(labels);
   count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
   OpenRegions(labels, neck);

@@ -226,6 +226,16 @@ int MergeRegions(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& 
   return Compact(labels, sets, count);
 }
 
+cv::Mat SharpBoundaries(const cv::Mat& labels, int count, const cv::Mat& edge, double strength) {
+  const Neighbours neighbours = FindNeighbours(labels, count, edge);
+  cv::Mat sharp(labels.size(), CV_8U, cv::Scalar(0));
+  ForBoundaryPairs(labels, [&](int p, int q, int x0, int y0, int x1, int y1) {
+    const Boundary& shared = neighbours[size_t(p)].at(q);
+    if (shared.edge >= strength * shared.length) sharp.at<uint8_t>(y0, x0) = sharp.at<uint8_t>(y1, x1) = 255;
+  });
+  return sharp;
+}
+
 void SmoothBoundaries(cv::Mat& labels, int radius, int rounds, const cv::Mat& pinned) {
   const int width = labels.cols, height = labels.rows;
   const int window = (2 * radius + 1) * (2 * radius + 1);

@@ -35,9 +35,13 @@ struct MergeRules {
 // `edge` is the edge strength of the image (CV_32F, delta E per pixel). Gives the label count.
 int MergeRegions(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& edge, const MergeRules& rules);
 
+// The pixels on each side of every boundary whose mean edge strength (as for MergeRegions) is
+// at least `strength`: the boundaries a drawing drew, whole, not a photo's soft ones. CV_8U.
+cv::Mat SharpBoundaries(const cv::Mat& labels, int count, const cv::Mat& edge, double strength);
+
 // Straightens ragged boundaries: each boundary pixel takes the label most frequent within
 // `radius`, `rounds` times. Pixels non-zero in `pinned` (CV_8U; empty pins none) keep their
-// label: a boundary on a sharp edge keeps its corners, and a small part there does not shrink.
+// label: a drawn boundary keeps its corners, and a small part within it does not shrink.
 // Labels may then be split or gone; Relabel after it.
 void SmoothBoundaries(cv::Mat& labels, int radius, int rounds, const cv::Mat& pinned = {});
 

@@ -175,7 +175,7 @@ TEST(PhotoPage, ASmallPhotoKeepsItsSoftEdgedParts) {
   EXPECT_GE(nose, 0.002 * whole);
 }
 
-TEST(PhotoPage, ACartoonKeepsItsSmallPartsWithSharpEdges) {
+TEST(PhotoPage, ACartoonKeepsItsSmallPartsAndItsShapes) {
   // Flowers' centres (24 pixels across in an 800-pixel picture) are drawn, not merged into the
   // petals; a window keeps its square corners.
   const QImage cartoon = DrawScene(Scene::CartoonFlat);
@@ -189,6 +189,29 @@ TEST(PhotoPage, ACartoonKeepsItsSmallPartsWithSharpEdges) {
   const int window = AreaAround(page, {270, 330}, cartoon.width());
   const int corner = AreaAround(page, {248, 308}, cartoon.width());
   EXPECT_EQ(corner, window) << "the window's corner is part of the window";
+
+  // A drawn circle stays round: the area inside the logo's middle circle (radius 40 of 800)
+  // has its rim at one distance from the centre all round, no flat sides.
+  const QImage logo = DrawScene(Scene::Logo);
+  const CleanedPage logoPage = MakeColouringPage(logo);
+  const double scale = logoPage.placedRect.width() / double(logo.width());
+  const QPoint centre = logoPage.placedRect.topLeft() + QPoint(int(400 * scale), int(300 * scale));
+  cv::Mat paper(logoPage.image.height(), logoPage.image.width(), CV_8U);
+  for (int y = 0; y < paper.rows; ++y)
+    for (int x = 0; x < paper.cols; ++x) paper.at<uint8_t>(y, x) = (logoPage.image.pixel(x, y) & 0xffffff) ? 255 : 0;
+  cv::floodFill(paper, {centre.x(), centre.y()}, 128, nullptr, 0, 0, 4);
+  const cv::Mat inside = paper == 128;
+  std::vector<std::vector<cv::Point>> rims;
+  cv::findContours(inside, rims, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+  ASSERT_EQ(rims.size(), 1u);
+  double nearest = 1e9, farthest = 0;
+  for (const cv::Point& p : rims.front()) {
+    const double r = std::hypot(p.x - centre.x(), p.y - centre.y());
+    nearest = std::min(nearest, r);
+    farthest = std::max(farthest, r);
+  }
+  EXPECT_GT(nearest, 45) << "the middle circle is an area of its own";
+  EXPECT_LE(farthest - nearest, 4.0) << "the circle's rim from " << nearest << " to " << farthest;
 }
 
 TEST(PhotoPage, AnOutlinePaintedOverTakesTheColoursBesideItRightToItsMiddle) {
