@@ -15,7 +15,9 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
 if [ "${PINXEL_SKIP_SANITIZERS:-0}" != 1 ]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=ON -DPINXEL_BENCH=OFF -DPINXEL_WERROR=ON
+  # The bundled pictures are packed by the release build's pinx: the same bytes, minutes sooner.
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=ON -DPINXEL_BENCH=OFF -DPINXEL_WERROR=ON \
+    -DPINXEL_PICTURE_PACKER="$PWD/build/tools/pinx/pinx"
   cmake --build build-sanitize -j "$jobs"
   # The leak suppressions name system libraries only; a leak in the project's code fails.
   (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0" \
