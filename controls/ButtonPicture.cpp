@@ -70,15 +70,15 @@ struct ButtonPicture::Data {
   std::vector<std::pair<QSize, QImage>> cache;
   static constexpr std::size_t CacheSize = 3;
 
-  bool isMix() const { return bool(mixBlack); }
-  bool isVector() const { return lazy || svgRenderer || isMix(); }
-  bool isValid() { return isMix() ? mixBlack->isValid() && mixWhite->isValid() : storedRender || svg() != nullptr; }
+  bool IsMix() const { return bool(mixBlack); }
+  bool IsVector() const { return lazy || svgRenderer || IsMix(); }
+  bool IsValid() { return IsMix() ? mixBlack->IsValid() && mixWhite->IsValid() : storedRender || Svg() != nullptr; }
   QSize NaturalSize() {
-    if (isMix()) return mixBlack->NaturalSize();
-    return svg() ? svg()->viewBoxF().size().toSize() : QSize();
+    if (IsMix()) return mixBlack->NaturalSize();
+    return Svg() ? Svg()->viewBoxF().size().toSize() : QSize();
   }
 
-  const QByteArray& key() {
+  const QByteArray& Key() {
     if (lazy) {
       std::call_once(sourced, [this] {
         svgBytes = std::exchange(source, nullptr)();
@@ -89,13 +89,13 @@ struct ButtonPicture::Data {
   }
 
   // The parsed artwork; null for a bitmap or artwork that is not valid SVG.
-  QSvgRenderer* svg() {
+  QSvgRenderer* Svg() {
     if (lazy) std::call_once(parsed, [this] { Parse(); });
     return svgRenderer.get();
   }
 
   void Parse() {
-    key();
+    Key();
     const QByteArray data = std::exchange(svgBytes, {});
     auto renderer = std::make_unique<QSvgRenderer>();
     if (data.isEmpty() || !renderer->load(data) || !renderer->isValid()) return;
@@ -106,28 +106,28 @@ struct ButtonPicture::Data {
   }
 
   // The render kept at `size`, or a null image; renderMutex held.
-  QImage findKept(const QSize& size) const {
+  QImage FindKept(const QSize& size) const {
     for (const auto& [cachedSize, cachedImage] : cache) {
       if (cachedSize == size) return cachedImage;
     }
     return {};
   }
 
-  // A render kept for paint(), or a null image.
-  QImage keptRender(const QSize& size) {
+  // A render kept for Paint(), or a null image.
+  QImage KeptRender(const QSize& size) {
     const std::lock_guard lock(renderMutex);
-    return findKept(size);
+    return FindKept(size);
   }
 
   // The artwork at `size`: kept, from the store, or rendered (and then stored); a null
   // image for artwork that is not valid.
-  QImage renderCached(const QSize& size) {
+  QImage RenderCached(const QSize& size) {
     const std::lock_guard lock(renderMutex);
-    QImage result = findKept(size);
+    QImage result = FindKept(size);
     if (!result.isNull()) return result;
-    if (isMix()) {
-      const QImage black = mixBlack->renderCached(size);
-      const QImage white = mixWhite->renderCached(size);
+    if (IsMix()) {
+      const QImage black = mixBlack->RenderCached(size);
+      const QImage white = mixWhite->RenderCached(size);
       if (black.isNull() || white.isNull()) return {};
       result = Mixed(black, white, mixPaint);
     } else {
@@ -135,21 +135,21 @@ struct ButtonPicture::Data {
       // A directly drawn picture keeps its render only for a moment: it is read from the
       // file's own pages rather than copied.
       if (store)
-        result = store->Load(key(), size,
+        result = store->Load(Key(), size,
                              drawing == Drawing::Direct ? RenderStore::Access::Mapped : RenderStore::Access::Copied);
       if (!result.isNull()) {
         storedRender = true;
       } else {
-        if (!svg()) return {};
+        if (!Svg()) return {};
         result = QImage(size, QImage::Format_ARGB32_Premultiplied);
         result.fill(Qt::transparent);
         QPainter painter(&result);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        svg()->render(&painter, QRectF(0, 0, size.width(), size.height()));
+        Svg()->render(&painter, QRectF(0, 0, size.width(), size.height()));
         painter.end();
         MarkIfOpaque(result);
-        if (store) store->SaveLater(key(), result);
+        if (store) store->SaveLater(Key(), result);
       }
     }
     if (cache.size() >= CacheSize) cache.erase(cache.begin());
@@ -191,7 +191,7 @@ ButtonPicture ButtonPicture::FromSvgSource(std::function<QByteArray()> source, D
 }
 
 ButtonPicture ButtonPicture::FromPaintMix(const ButtonPicture& black, const ButtonPicture& white, QRgb paint) {
-  if (!black.m_data || !white.m_data || !black.m_data->isVector() || !white.m_data->isVector()) return {};
+  if (!black.m_data || !white.m_data || !black.m_data->IsVector() || !white.m_data->IsVector()) return {};
   ButtonPicture picture;
   picture.m_data = std::make_shared<Data>();
   picture.m_data->mixBlack = black.m_data;
@@ -208,30 +208,30 @@ ButtonPicture ButtonPicture::FromImage(const QImage& image) {
   return picture;
 }
 
-bool ButtonPicture::IsEmpty() const { return !m_data || (m_data->isVector() && !m_data->isValid()); }
+bool ButtonPicture::IsEmpty() const { return !m_data || (m_data->IsVector() && !m_data->IsValid()); }
 
-bool ButtonPicture::IsSvg() const { return m_data && m_data->isVector() && m_data->isValid(); }
+bool ButtonPicture::IsSvg() const { return m_data && m_data->IsVector() && m_data->IsValid(); }
 
-bool ButtonPicture::IsVectorArt() const { return m_data && m_data->isVector(); }
+bool ButtonPicture::IsVectorArt() const { return m_data && m_data->IsVector(); }
 
-bool ButtonPicture::IsCachedSvg() const { return m_data && m_data->isVector() && m_data->drawing == Drawing::Cached; }
+bool ButtonPicture::IsCachedSvg() const { return m_data && m_data->IsVector() && m_data->drawing == Drawing::Cached; }
 
 QSize ButtonPicture::NaturalSize() const {
   if (!m_data) return {};
-  if (m_data->isVector()) return m_data->NaturalSize();
+  if (m_data->IsVector()) return m_data->NaturalSize();
   return m_data->image.size();
 }
 
 QImage ButtonPicture::Render(const QSize& size) const {
   if (!m_data || size.isEmpty()) return {};
-  if (m_data->isVector()) return m_data->renderCached(size);
+  if (m_data->IsVector()) return m_data->RenderCached(size);
   QImage scaled = m_data->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 void ButtonPicture::Paint(QPainter& painter, const QRectF& target) const {
   if (!m_data || target.isEmpty()) return;
-  if (!m_data->isVector()) {
+  if (!m_data->IsVector()) {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_data->image);
@@ -244,14 +244,14 @@ void ButtonPicture::Paint(QPainter& painter, const QRectF& target) const {
   const QRectF onDevice = painter.transform().mapRect(target);
   const QSize pixels(std::max(1, qRound(onDevice.width() * ratio)), std::max(1, qRound(onDevice.height() * ratio)));
   // Drawn straight through the painter unless a render was made ahead for this size.
-  const QImage image = m_data->drawing == Drawing::Direct ? m_data->keptRender(pixels) : m_data->renderCached(pixels);
+  const QImage image = m_data->drawing == Drawing::Direct ? m_data->KeptRender(pixels) : m_data->RenderCached(pixels);
   if (image.isNull() && m_data->drawing == Drawing::Direct) {
-    if (!m_data->svg()) return;
+    if (!m_data->Svg()) return;
     // Only the painter's clip (the part being repainted) is rasterised.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_data->svg()->render(&painter, target);
+    m_data->Svg()->render(&painter, target);
     painter.restore();
     return;
   }
