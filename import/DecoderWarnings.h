@@ -14,8 +14,8 @@ public:
   DecoderWarnings(const DecoderWarnings&) = delete;
   DecoderWarnings& operator=(const DecoderWarnings&) = delete;
 
-  bool any() const { return !m_first.isEmpty(); }
-  const QString& first() const { return m_first; }
+  bool Any() const { return !m_first.isEmpty(); }
+  const QString& First() const { return m_first; }
   void Add(const QString& message) {
     if (m_first.isEmpty()) m_first = message.isEmpty() ? QStringLiteral("?") : message;
   }

@@ -166,11 +166,11 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
   DecoderWarnings warnings;
   QImage image = reader.read();
   if (image.isNull()) {
-    if (warnings.first().contains(QLatin1String("allocation limit")))
+    if (warnings.First().contains(QLatin1String("allocation limit")))
       Fail(ImportProblem::TooLarge, QStringLiteral("Obrázek %1 je příliš velký.").arg(Quoted(name)));
     Fail(ImportProblem::NotAnImage, QStringLiteral("Soubor %1 není obrázek, který umím přečíst.").arg(Quoted(name)));
   }
-  if (warnings.any())
+  if (warnings.Any())
     Fail(ImportProblem::Damaged,
          QStringLiteral("Soubor %1 je poškozený nebo neúplný (třeba nedostažený).").arg(Quoted(name)));
   if (qint64(image.width()) * image.height() > maxPixels) TooLarge(name, image.size(), maxPixels);
