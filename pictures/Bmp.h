@@ -24,7 +24,7 @@ struct BmpLayout {
   qint64 pixelOffset = 0;
   qint64 stride = 0;        // bytes per row, padded to 4
   qint64 pixelDataMax = 0;  // the most pixel bytes such an image can need
-  bool uncompressed() const { return compression == 0 || compression == 3 || compression == 6; }
+  bool Uncompressed() const { return compression == 0 || compression == 3 || compression == 6; }
 };
 
 // Reads and checks the file and information headers. Throws std::runtime_error with a clear

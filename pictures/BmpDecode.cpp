@@ -181,7 +181,7 @@ private:
 // goes to Qt's reader.
 std::optional<Masks> DirectMasks(const BmpLayout& layout, const char* data, qsizetype size) {
   const qint64 infoSize = U32(data + kFileHeaderSize);
-  if (!layout.uncompressed() || layout.bitCount < 16 || layout.pixelOffset < kFileHeaderSize + infoSize ||
+  if (!layout.Uncompressed() || layout.bitCount < 16 || layout.pixelOffset < kFileHeaderSize + infoSize ||
       layout.pixelOffset > size)
     return std::nullopt;
   return ReadMasks(layout, data, infoSize);
@@ -223,14 +223,14 @@ BmpLayout ReadBmpLayout(const char* data, qsizetype size) {
       compression == kBiRgb || (compression == kBiRle8 && bits == 8) || (compression == kBiRle4 && bits == 4) ||
       ((compression == kBiBitfields || compression == kBiAlphaBitfields) && (bits == 16 || bits == 32));
   if (!knownCompression) Fail("Bitmap image is not valid: unsupported compression.");
-  if (layout.topDown && !layout.uncompressed()) Fail("Bitmap image is not valid.");
+  if (layout.topDown && !layout.Uncompressed()) Fail("Bitmap image is not valid.");
 
   layout.pixelOffset = U32(data + 10);
   if (layout.pixelOffset > kFileHeaderSize + qint64(infoSize) + kMaxBytesBeforePixels)
     Fail("Bitmap image is not valid: its pixels lie too far from its headers.");
   layout.stride = ((width * bits + 31) / 32) * 4;
   // Run-length data spends at most two bytes per pixel plus an end-of-line code per row.
-  layout.pixelDataMax = layout.uncompressed() ? layout.stride * height : (width + 2) * 2 * height + 2;
+  layout.pixelDataMax = layout.Uncompressed() ? layout.stride * height : (width + 2) * 2 * height + 2;
   return layout;
 }
 
@@ -249,7 +249,7 @@ qint64 BmpFileSizeLimit(const char* data, qsizetype size) {
 
 QImage DecodeBmp(const char* data, qsizetype size) {
   const BmpLayout layout = ReadBmpLayout(data, size);
-  if (layout.uncompressed()) {
+  if (layout.Uncompressed()) {
     if (layout.pixelOffset > size || size - layout.pixelOffset < layout.pixelDataMax)
       Fail("Bitmap image is incomplete.");
   } else if (layout.pixelOffset >= size) {
