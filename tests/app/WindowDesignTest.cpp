@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <optional>
 #include <string>
 
 namespace pinxel {
@@ -30,6 +31,15 @@ TEST(Crayons, HoldTheStoredColourValuesInOrder) {
   // Neither the black nor the white crayon may be taken for a line or for paper.
   EXPECT_EQ(ToQRgb(CrayonDesign(9).crayon.ColorTmp), qRgb(12, 12, 12));
   EXPECT_EQ(ToQRgb(CrayonDesign(8).crayon.ColorTmp), qRgb(253, 249, 249));
+}
+
+// A name that comes as text finds its row; a name the design lacks finds nothing (and so can
+// never index a row).
+TEST(ControlNames, TextFindsItsRowOrNothing) {
+  for (std::size_t row = 0; row < ControlCount; ++row)
+    EXPECT_EQ(ControlIndex(QString::fromLatin1(WindowControls[row].name)), row) << WindowControls[row].name;
+  for (const QString& unknown : {QStringLiteral("PB2"), QStringLiteral("pb1"), QStringLiteral("PB1 "), QString()})
+    EXPECT_EQ(ControlIndex(unknown), std::nullopt) << unknown.toStdString();
 }
 
 using WindowDesign = WindowTest;
