@@ -29,7 +29,6 @@ ROOMS = {
 }
 # Headers a room still includes against the rules above, each until its own step removes it.
 ROOM_EXCEPTIONS = {
-    ("app/window", "app/startup/SoundLoader.h"),
     ("app/window", "app/startup/StartupPreload.h"),
     ("app/window", "app/startup/ArtWarmUp.h"),
 }

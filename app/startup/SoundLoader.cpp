@@ -1,6 +1,6 @@
 #include "app/startup/SoundLoader.h"
 
-#include "app/settings/Folders.h"
+#include "files/JoinPath.h"
 
 #include <QLibrary>
 #include <QObject>
@@ -40,14 +40,8 @@ public:
   QStringList MidiOutputDevices() override { return {BuiltInSynthesizerName()}; }
 };
 
-SoundSystem* g_linked = nullptr;
-
 QString CannotStart(const QString& reason) { return QStringLiteral("Zvuky a hudbu nelze spustit: %1").arg(reason); }
 
-const LoadedSoundModule& ProgramSoundModule() {
-  static const LoadedSoundModule loaded = LoadSoundModule(ProgramFolder() + QStringLiteral("pinxel-sound.so"));
-  return loaded;
-}
 }  // namespace
 
 LoadedSoundModule LoadSoundModule(const QString& path) {
@@ -65,14 +59,10 @@ SoundSystem& SilentSoundSystem() {
   return system;
 }
 
-void UseSoundSystem(SoundSystem* system) { g_linked = system; }
-
-SoundSystem& Sound() {
-  if (g_linked) return *g_linked;
-  SoundSystem* loaded = ProgramSoundModule().system;
-  return loaded ? *loaded : SilentSoundSystem();
+ProgramSound LoadProgramSound(const QString& programFolder) {
+  const LoadedSoundModule loaded = LoadSoundModule(JoinPath(programFolder, QStringLiteral("pinxel-sound.so")));
+  if (!loaded.system) return {&SilentSoundSystem(), loaded.error};
+  return {loaded.system, {}};
 }
-
-QString SoundLoadError() { return g_linked ? QString() : ProgramSoundModule().error; }
 
 }  // namespace pinxel

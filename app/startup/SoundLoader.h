@@ -5,16 +5,6 @@
 
 namespace pinxel {
 
-// The sound subsystem from its module beside the program ("pinxel-sound.so"), loaded on
-// the first call. When the module cannot be loaded the program goes on silently: a
-// stand-in that makes no sound is returned, and SoundLoadError() says why.
-SoundSystem& Sound();
-QString SoundLoadError();
-
-// Uses a sound subsystem linked into the executable (tests, benchmarks) instead of the
-// module. Call before the first Sound().
-void UseSoundSystem(SoundSystem* system);
-
 struct LoadedSoundModule {
   SoundSystem* system = nullptr;  // null when loading failed
   QString error;                  // why, in a sentence for the user
@@ -25,5 +15,15 @@ LoadedSoundModule LoadSoundModule(const QString& path);
 
 // The stand-in: loads nothing, plays nothing, the music switch still switches.
 SoundSystem& SilentSoundSystem();
+
+// What the windows sound through, as the start-up loaded it.
+struct ProgramSound {
+  SoundSystem* system = nullptr;  // never null once loaded: the stand-in when the module failed
+  QString error;                  // why it is silent, in Czech; empty when the module loaded
+};
+// The start-up's step: the module "pinxel-sound.so" in `programFolder`. A module that cannot
+// be loaded gives the silent stand-in and the reason, reported once by the caller. Safe on a
+// helper thread.
+ProgramSound LoadProgramSound(const QString& programFolder);
 
 }  // namespace pinxel

@@ -6,7 +6,7 @@
 #include "app/settings/PinxCfg.h"
 #include "app/startup/ArtWarmUp.h"
 #include "app/startup/BackgroundThread.h"
-#include "app/startup/BundledPictures.h"
+#include "app/startup/DataFolderRead.h"
 #include "app/startup/ErrorReportingApplication.h"
 #include "app/startup/FontConfiguration.h"
 #include "app/startup/SoundLoader.h"
@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <random>
@@ -69,55 +70,80 @@ QString LockFilePath() {
   if (folder.isEmpty()) folder = QDir::tempPath();
   return QDir(folder).filePath(QStringLiteral("Pinxel7MutexNazev"));
 }
+
+QStringList CommandLine(int argc, char** argv) {
+  QStringList words;
+  for (int i = 0; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+  return words;
+}
+
+// Reports `problems` once the event loop runs: never from inside the start-up's steps, and
+// never before the window that owns the box stands.
+void ReportFromEventLoop(QWidget* window, const QStringList& problems) {
+  if (problems.isEmpty()) return;
+  QTimer::singleShot(0, window, [window, text = problems.join(QLatin1Char('\n'))] { ReportError(window, text); });
+}
 }  // namespace
 
 }  // namespace pinxel
 
 using namespace pinxel;
 
+// The start-up, step by step in the order it runs. Each step names the thread that runs it
+// (the main thread unless said otherwise) and what it waits for; the rule that orders it
+// stands beside it. PINXEL_STARTUP_TRACE=1 stamps the steps on stderr.
 int main(int argc, char** argv) {
   StartupStamp("main");
+  // Layout only: the laid-out design as JSON, no window, no helper.
   if (argc > 1 && std::strcmp(argv[1], "--print-layout") == 0) return PrintLayout(argc, argv);
   std::mt19937 random(Seed());
-  // Qt takes the first thread that uses it for the main thread. Helpers that read files with
-  // Qt start before the application object does: this thread claims the part first.
+
+  // Claim Qt's main thread. Rule: before any helper below starts. Qt takes the first thread
+  // that uses it for its main thread, and the helpers read files with Qt before the
+  // application object exists; the object must live in the thread Qt took.
   (void)QThread::currentThread();
-  // The splash's lines are the first text drawn: the font configuration is read on a
-  // helper from now on.
+
+  // Font configuration, on a helper (joined when main returns). Waits for nothing: the
+  // splash's lines are the first text drawn, and its reading is the long part of them.
   std::jthread fontConfiguration(LoadFontConfiguration);
-  // Pictures that came with the program and this user has never been offered join the Data
-  // folder before anything lists it. Usually a read of one small file. Then the first picture
-  // is loaded on another thread, while this one goes on; it is scaled once the screen's size
-  // is known.
+
+  // The Data folder, unless the settings dialog comes first: the bundled pictures are offered
+  // on this thread, then the first picture loads on the preload's helper, which waits for
+  // the screen's size (below) only to scale it.
   const QString dataFolder = ProgramDataFolder(QStringLiteral("Data"));
-  QStringList offerProblems;
-  std::unique_ptr<StartupPreload> preload;
-  const auto readDataFolder = [&] {
-    offerProblems =
-        OfferBundledPictures(BundledPicturesFolder(), dataFolder,
-                             JoinPath(ProgramDataFolder(QString()), QStringLiteral("offered-pictures.txt")));
-    preload = std::make_unique<StartupPreload>(dataFolder);
-    StartupStamp("bundled pictures offered, preload started");
-  };
-  // With the settings dialog first, the Data folder is read once it closes: a picture the
-  // parent adds meanwhile is listed. Otherwise it is read while the application object
-  // connects to the display.
-  QStringList commandLine;
-  for (int i = 0; i < argc; ++i) commandLine << QString::fromLocal8Bit(argv[i]);
-  const bool settingsFirst = OpensSettingsFirst(commandLine);
-  if (!settingsFirst) readDataFolder();
+  const bool settingsFirst = OpensSettingsFirst(CommandLine(argc, argv));
+  DataFolderRead data;
+  if (!settingsFirst) data = ReadDataFolder(dataFolder);
+
+  // The application object connects to the display and loads the platform plugin.
   ErrorReportingApplication app(argc, argv);
   StartupStamp("application object (platform plugin, X connection)");
+
+  // The sound module, on a helper. Rule: after the application object, whose plugin loading
+  // would otherwise queue behind the module's many libraries (one loader lock). Waited for by
+  // the first step that hands it on (the settings dialog or the windows), so that it is
+  // loaded before any handler runs.
+  std::future<ProgramSound> soundLoading = std::async(std::launch::async, [programFolder = ProgramFolder()] {
+    ProgramSound sound = LoadProgramSound(programFolder);
+    StartupStamp("sound module loaded");
+    return sound;
+  });
+  std::optional<ProgramSound> loadedSound;
+  const auto sound = [&]() -> const ProgramSound& {
+    if (!loadedSound) loadedSound = soundLoading.get();
+    return *loadedSound;
+  };
+
   // Artwork rendered by an earlier run is read back instead of rendered again.
   const auto renderStore = std::make_shared<RenderStore>(RenderStore::ProgramFolder(
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QString::number(ProgramVersion)));
   RenderStore::SetShared(renderStore);
-  // The icon, the splash screen and the main window's buttons are rendered on a worker
-  // from now on, while this thread gets the rest ready.
+  // The icon, the splash and the main window's buttons are rendered on a worker from now on
+  // (joined once the main window is made); the preload learns the screen's size.
   std::optional<ArtWarmUp> startupArt;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen) {
-    if (preload) preload->SetClientSize(screen->availableGeometry().size());
+    if (data.preload) data.preload->SetClientSize(screen->availableGeometry().size());
     startupArt.emplace(StartupArtJobs(screen->availableGeometry().size(), screen->devicePixelRatio()), 1);
   }
   bool iconSet = false;
@@ -125,26 +151,28 @@ int main(int argc, char** argv) {
     if (!std::exchange(iconSet, true)) app.setWindowIcon(AppIcon());
   };
 
-  // Held while the program runs. A second copy simply runs as well.
+  // The lock file, held while the program runs. A second copy simply runs as well.
   QLockFile instanceLock(LockFilePath());
   instanceLock.setStaleLockTime(0);
   (void)instanceLock.tryLock(0);
 
+  // With `P` first: the settings dialog (waits for the sound module, whose MIDI devices it
+  // lists), then the Data folder. Rule: read only once the dialog has closed, so that a
+  // picture the parent adds meanwhile is listed.
   if (settingsFirst) {
     setIcon();
-    OpenSettingsDialog(nullptr, {}, Sound().MidiOutputDevices());
-    StartupStamp("settings dialog closed");
-    readDataFolder();
-    if (screen) preload->SetClientSize(screen->availableGeometry().size());
+    data =
+        ReadDataFolderAfter([&] { OpenSettingsDialog(nullptr, {}, sound().system->MidiOutputDevices()); }, dataFolder);
+    if (screen) data.preload->SetClientSize(screen->availableGeometry().size());
   }
-
   StartupStamp("lock file");
   // Every window hands the icon to the window system when it is created.
   setIcon();
   StartupStamp("window icon");
 
-  // The about window stands as the splash screen while the main window is built.
-  TPinxAboutDlg about;
+  // The about window stands as the splash screen while the main window is built. It waits
+  // for the sound module: its settings button lists the MIDI devices.
+  TPinxAboutDlg about(*sound().system);
   StartupStamp("splash: constructed");
   about.HideCloseButton();
   about.show();
@@ -154,17 +182,19 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   StartupStamp("splash screen shown");
 
+  // The main window, from the preloaded picture; it waits for the preload and for the
+  // artwork it shows, and holds its error boxes until that artwork is ready. The splash
+  // hides then; the art worker has nothing left and is joined.
   std::unique_ptr<TMainFrm> mainWindow;
   {
     ScopeExit hideSplash([&about] { about.hide(); });
     try {
-      mainWindow = std::make_unique<TMainFrm>(random, std::move(preload));
+      mainWindow = std::make_unique<TMainFrm>(random, *sound().system, std::move(data.preload));
     } catch (const std::exception& error) {
       ReportError(nullptr, QString::fromUtf8(error.what()));
       return 1;
     }
   }
-  // The window has rendered what it shows; only the worker is left to join.
   startupArt.reset();
   about.SetApplyNoPrintSwitch([window = mainWindow.get()] { window->ApplyNoPrintSwitch(); });
   mainWindow->SetAboutWindow(&about);
@@ -177,19 +207,21 @@ int main(int argc, char** argv) {
     });
   }
   // Image files named on the command line ("Open with" of a file manager) become pictures
-  // once the window is up.
+  // after the first paint.
   QList<QByteArray> rawArguments;  // the toolkit has taken its own options out of argv
   for (int i = 0; i < argc; ++i) rawArguments << QByteArray(argv[i]);
   ImportAfterFirstPaint(*mainWindow, PictureFileArguments(rawArguments));
+  // The window covers the screen.
   ShowCoveringScreen(*mainWindow);
   StartupStamp("main window shown");
-  if (!offerProblems.isEmpty()) {
-    QTimer::singleShot(0, mainWindow.get(), [window = mainWindow.get(), offerProblems] {
-      ReportError(window, offerProblems.join(QLatin1Char('\n')));
-    });
-  }
-  // What this start had to render is written for the next once the picture is on the
-  // screen, and what later came up when the program ends.
+  // What the start met is reported from the event loop, each once: pictures that could not
+  // be offered, a sound module that did not load (the program then stays silent).
+  ReportFromEventLoop(mainWindow.get(), data.offerProblems);
+  ReportFromEventLoop(mainWindow.get(), sound().error.isEmpty() ? QStringList() : QStringList{sound().error});
+
+  // After the first paint, from the event loop: the window starts the clips and the music,
+  // and the render store writes what this start drew, on a helper behind the interactive
+  // threads (joined when the event loop ends); what came up later is written at the end.
   std::jthread renderWriter;
   QObject::connect(mainWindow.get(), &TMainFrm::firstPainted, &app, [&renderWriter, renderStore] {
     if (!renderWriter.joinable())

@@ -6,7 +6,6 @@
 #include "app/settings/SettingsKeys.h"
 #include "app/settings/SettingsStore.h"
 #include "app/startup/ArtWarmUp.h"
-#include "app/startup/SoundLoader.h"
 #include "app/startup/StartupPreload.h"
 #include "app/window/Layout.h"
 #include "app/window/PictureImporter.h"
@@ -41,8 +40,11 @@
 
 namespace pinxel {
 
-TMainFrm::TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_random(random), m_preload(std::move(preload)) {
+TMainFrm::TMainFrm(std::mt19937& random, SoundSystem& sound, std::unique_ptr<StartupPreload> preload, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_random(random),
+      m_soundSystem(sound),
+      m_preload(std::move(preload)) {
   setWindowTitle(QStringLiteral("Pinxel"));
   setAcceptDrops(true);  // image files dropped anywhere on the window become pictures
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -191,15 +193,12 @@ void TMainFrm::FormCreate() {
 void TMainFrm::StartSoundAndMusic() {
   if (m_soundStarted) return;
   m_soundStarted = true;
-  SoundSystem& sound = Sound();
-  StartupStamp("sound module loaded");
-  m_sounds = sound.CreateClipSounds();
+  m_sounds = m_soundSystem.CreateClipSounds();
   // A clip that cannot be read is reported once, together with the others; the rest sound.
   QStringList soundErrors;
-  if (!SoundLoadError().isEmpty()) soundErrors << SoundLoadError();
   soundErrors << m_sounds->LoadColourSounds(ProgramFolder());
   soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
-  m_music = sound.CreateMusic(ProgramFolder(), m_random, this);
+  m_music = m_soundSystem.CreateMusic(ProgramFolder(), m_random, this);
   m_music->SetOutputPort(m_midiPort);
   m_music->SetFailureReport([this](const QString& text) { MusicFailed(text); });
   m_music->StartFirstSong();

@@ -27,6 +27,7 @@ namespace pinxel {
 class ClipSounds;
 class MusicControl;
 class PictureImporter;
+class SoundSystem;
 
 // The main window: the paint area framed by the crayons, the shade scale and the command
 // buttons. It holds the state of the colouring session; the work itself is done by the
@@ -35,16 +36,19 @@ class TMainFrm : public QWidget {
   Q_OBJECT
 
 public:
-  // `preload` (optional): the first picture, loaded ahead on another thread.
-  explicit TMainFrm(std::mt19937& random, std::unique_ptr<StartupPreload> preload = {}, QWidget* parent = nullptr);
+  // `sound`: the sound subsystem the start-up loaded (it outlives the window). `preload`
+  // (optional): the first picture, loaded ahead on another thread.
+  TMainFrm(std::mt19937& random, SoundSystem& sound, std::unique_ptr<StartupPreload> preload = {},
+           QWidget* parent = nullptr);
   ~TMainFrm() override;
 
   // The about window that the information button shows (owned by the program entry).
   void SetAboutWindow(QDialog* about) { m_about = about; }
 
-  // The clips and the music, started after the first paint (or by the first command that
-  // sounds): opening the audio output must not hold up the first picture. What failed to
-  // start is reported from the event loop, never from inside the command's handler.
+  // The clips and the music of the loaded sound subsystem, started after the first paint (or
+  // by the first command that sounds): opening the audio output must not hold up the first
+  // picture. What failed to start is reported from the event loop, never from inside the
+  // command's handler.
   ClipSounds& Sounds();
   MusicControl& Music();
   void StartSoundAndMusic();
@@ -172,6 +176,7 @@ private:
   void ShowImportedPicture(const QStringList& pictures);
 
   std::mt19937& m_random;
+  SoundSystem& m_soundSystem;
   std::unique_ptr<ClipSounds> m_sounds;
   std::unique_ptr<StartupPreload> m_preload;  // only while the window is made
   QImage m_prescaled;                         // the preloaded picture already at the paint area's size

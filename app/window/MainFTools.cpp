@@ -2,7 +2,6 @@
 #include "app/window/MainF.h"
 
 #include "app/settings/PinxCfg.h"
-#include "app/startup/SoundLoader.h"
 #include "app/window/Keyboard.h"
 #include "colouring/FloodFill.h"
 #include "colouring/Pencil.h"
@@ -145,7 +144,7 @@ void TMainFrm::KeyboardFill() {
 
 void TMainFrm::OpenSettings() {
   OpenSettingsDialog(
-      this, [this] { ApplyNoPrintSwitch(); }, Sound().MidiOutputDevices());
+      this, [this] { ApplyNoPrintSwitch(); }, m_soundSystem.MidiOutputDevices());
 }
 
 }  // namespace pinxel

@@ -3,9 +3,9 @@
 #include "app/ErrorReport.h"
 #include "app/Version.h"
 #include "app/settings/PinxCfg.h"
-#include "app/startup/SoundLoader.h"
 #include "art/ui/Art.h"
 #include "controls/ImageButton.h"
+#include "sound/SoundSystem.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -24,7 +24,8 @@ QString TPinxAboutDlg::LinkText() { return QStringLiteral("Další obrázky a hr
 
 QString TPinxAboutDlg::VersionText() { return QStringLiteral("v.%1 © tým Pinxel").arg(ProgramVersionText()); }
 
-TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
+TPinxAboutDlg::TPinxAboutDlg(SoundSystem& sound, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_sound(sound) {
   setWindowTitle(QStringLiteral("O programu Pinxel"));
   setFixedSize(WindowSize);
   // Tahoma where it exists, else the narrow Arial look-alike, so the lines fit their places.
@@ -108,7 +109,7 @@ void TPinxAboutDlg::CloseWindow() {
 void TPinxAboutDlg::Label8Click() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + WebAddress())); }
 
 void TPinxAboutDlg::Image3Click() {
-  OpenSettingsDialog(this, m_applyNoPrintSwitch, Sound().MidiOutputDevices());
+  OpenSettingsDialog(this, m_applyNoPrintSwitch, m_sound.MidiOutputDevices());
   CloseWindow();
 }
 

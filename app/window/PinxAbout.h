@@ -7,6 +7,7 @@ class QLabel;
 
 namespace pinxel {
 
+class SoundSystem;
 class TImageButton;
 
 // The about window: the program's title artwork, version and a link to the maker's web
@@ -21,7 +22,8 @@ public:
   // The settings icon's size.
   static constexpr QSize SettingsIconSize{26, 26};
 
-  explicit TPinxAboutDlg(QWidget* parent = nullptr);
+  // `sound`: the loaded sound subsystem; the settings dialog lists its MIDI devices.
+  explicit TPinxAboutDlg(SoundSystem& sound, QWidget* parent = nullptr);
 
   // After start-up the close button stays hidden.
   void HideCloseButton();
@@ -51,6 +53,7 @@ private:
   void Image3Click();
   void CloseWindow();
 
+  SoundSystem& m_sound;
   std::function<void()> m_applyNoPrintSwitch;
 };
 

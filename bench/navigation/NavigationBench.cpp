@@ -3,7 +3,6 @@
 // on their own as well, so the slowest step shows.
 #include "app/ErrorReport.h"
 #include "app/settings/Folders.h"
-#include "app/startup/SoundLoader.h"
 #include "app/window/MainF.h"
 #include "colouring/Resample.h"
 #include "controls/PaintBox.h"
@@ -35,7 +34,7 @@ QString g_picture;  // one bundled picture file in the benchmark's Data folder
 QSize PaintAreaSize(TMainFrm& window) { return Inside(window).Control<"PB1">()->size(); }
 
 std::unique_ptr<TMainFrm> MakeWindow(std::mt19937& random) {
-  auto window = std::make_unique<TMainFrm>(random);
+  auto window = std::make_unique<TMainFrm>(random, LinkedSoundSystem());
   window->setGeometry(0, 0, kScreenWidth, kScreenHeight);
   window->show();
   QCoreApplication::processEvents();
@@ -137,7 +136,6 @@ int main(int argc, char** argv) {
   qputenv("SDL_AUDIODRIVER", "dummy");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  UseSoundSystem(&LinkedSoundSystem());
   // Beside the benchmark there are no clips or songs; the window's report of that must not
   // wait in a message box for a click that never comes.
   SetErrorReporter([](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });

@@ -1,6 +1,7 @@
 #include "app/Version.h"
 #include "app/window/PinxAbout.h"
 #include "controls/ImageButton.h"
+#include "sound/LinkedSoundSystem.h"
 #include "tests/app/SettingsDialogProbe.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@
 namespace pinxel {
 
 TEST(About, TextsFitTheirPlaces) {
-  TPinxAboutDlg about;
+  TPinxAboutDlg about(LinkedSoundSystem());
   EXPECT_EQ(about.size(), QSize(580, 380));
   EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(about.Label8->text().endsWith(QStringLiteral(PINXEL_WEB_ADDRESS)));
@@ -30,7 +31,7 @@ TEST(About, TextsFitTheirPlaces) {
 }
 
 TEST(About, AnyKeyOrLeftPressHidesItAndItCanComeBack) {
-  TPinxAboutDlg about;
+  TPinxAboutDlg about(LinkedSoundSystem());
   about.HideCloseButton();
   for (int key : {int(Qt::Key_Escape), int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_A), int(Qt::Key_F5)}) {
     about.show();
@@ -59,7 +60,7 @@ public slots:
 TEST(About, TheLinkLineOpensTheMakersSiteAndCloses) {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-  TPinxAboutDlg about;
+  TPinxAboutDlg about(LinkedSoundSystem());
   about.show();
   QTest::mouseClick(about.Label8, Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -69,7 +70,7 @@ TEST(About, TheLinkLineOpensTheMakersSiteAndCloses) {
 }
 
 TEST(About, TheSettingsIconOpensTheDialogOverTheAboutWindow) {
-  TPinxAboutDlg about;
+  TPinxAboutDlg about(LinkedSoundSystem());
   int applied = 0;
   about.SetApplyNoPrintSwitch([&] { ++applied; });
   about.show();

@@ -61,7 +61,7 @@ TEST_F(WindowTest, ControlsAreScaledToTheWindowAndTheLabelFontFitted) {
 TEST_F(WindowTest, NoPrintSwitchHidesPrintAndSaveFromTheStart) {
   const bool hadSettings = QFile::exists(Settings().Path());
   Settings().WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, true);
-  window = std::make_unique<TMainFrm>(random);
+  window = std::make_unique<TMainFrm>(random, *sound);
   EXPECT_FALSE(Inside(*window).Control<"RrnBtn">()->isVisibleTo(window.get()));
   EXPECT_FALSE(Inside(*window).Control<"ISave">()->isVisibleTo(window.get()));
   window->show();

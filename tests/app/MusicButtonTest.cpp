@@ -1,6 +1,5 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/startup/SoundLoader.h"
 #include "controls/ImageButton.h"
 #include "sound/BackgroundMusic.h"
 #include "sound/LinkedSoundSystem.h"
@@ -52,10 +51,6 @@ public:
 
 class MusicButtonTest : public WindowTest {
 protected:
-  void TearDown() override {
-    WindowTest::TearDown();
-    UseSoundSystem(&LinkedSoundSystem());
-  }
   int Reports(const char* containing) const {
     return static_cast<int>(std::count_if(errors.begin(), errors.end(),
                                           [&](const QString& e) { return e.contains(QLatin1String(containing)); }));
@@ -77,8 +72,8 @@ TEST_F(MusicButtonTest, MusicThatCannotPlayShowsOffAndIsReportedOnce) {
   ASSERT_TRUE(song.open(QIODevice::WriteOnly));
   song.write(QByteArray("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\0\0\0\x0d\0\x90\x3c\x50\x83\x60\x80\x3c\0\0\xff\x2f\0", 35));
   song.close();
-  SoundWithMusicAt sound(program, program + QStringLiteral("/none.sf2"));
-  UseSoundSystem(&sound);
+  SoundWithMusicAt withoutSoundFont(program, program + QStringLiteral("/none.sf2"));
+  sound = &withoutSoundFont;
 
   TMainFrm& w = Open();
   ASSERT_FALSE(ButtonShowsOff());
@@ -96,9 +91,8 @@ TEST_F(MusicButtonTest, MusicThatCannotPlayShowsOffAndIsReportedOnce) {
 // The first command that sounds starts the clips when the first paint has not yet; what
 // failed is reported once its handler has finished, not from inside it.
 TEST_F(MusicButtonTest, ClipsThatFailWhenACommandStartsThemAreReportedAfterIt) {
-  SoundWithBrokenClips sound;
-  UseSoundSystem(&sound);
-  window = std::make_unique<TMainFrm>(random);  // never painted: nothing has started the sound
+  SoundWithBrokenClips brokenClips;
+  window = std::make_unique<TMainFrm>(random, brokenClips);  // never painted: nothing has started the sound
 
   window->Sounds().Play(SoundHandler::ILeftPlaySound, tMouseUp);
   EXPECT_EQ(Reports("barva1.wav"), 0);

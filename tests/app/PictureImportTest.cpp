@@ -138,7 +138,7 @@ TEST_F(PictureImport, FileArgumentsAreImportedOnceTheWindowIsUpAndTheLastIsShown
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
   const QStringList arguments{QStringLiteral("pinxel"), Drawing(QStringLiteral("e.png")),
                               Drawing(QStringLiteral("a.bmp")), NotAnImage(QStringLiteral("x.gif"))};
-  window = std::make_unique<TMainFrm>(random);
+  window = std::make_unique<TMainFrm>(random, *sound);
   window->resize(901, 689);
   QList<QByteArray> raw;
   for (const QString& argument : arguments) raw << QFile::encodeName(argument);

@@ -1,7 +1,7 @@
 #include "app/Version.h"
 #include "app/settings/PinxCfg.h"
 #include "app/settings/SettingsStore.h"
-#include "app/startup/SoundLoader.h"
+#include "sound/LinkedSoundSystem.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -172,7 +172,7 @@ TEST(OpenSettingsDialog, ShowsTheRealDevicesModallyAndEscapeSavesNothing) {
     seen = true;
     QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
   });
-  OpenSettingsDialog(nullptr, {}, Sound().MidiOutputDevices());
+  OpenSettingsDialog(nullptr, {}, LinkedSoundSystem().MidiOutputDevices());
   EXPECT_TRUE(seen);
   EXPECT_EQ(content(), before);
 }

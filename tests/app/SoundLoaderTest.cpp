@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,18 @@ TEST(SoundLoader, AMissingOrBrokenModuleIsReportedAndTheStandInIsSilent) {
   EXPECT_TRUE(music->ToggleMusic());
   music->NextSong();
   music->Shutdown();
+}
+
+// The start-up's step hands out the module beside the program, or silence with the one reason.
+TEST(SoundLoader, TheStartupStepGivesTheModuleOrSilenceWithTheReason) {
+  const ProgramSound loaded = LoadProgramSound(QFileInfo(QStringLiteral(PINXEL_SOUND_MODULE)).absolutePath());
+  EXPECT_TRUE(loaded.error.isEmpty()) << loaded.error.toStdString();
+  ASSERT_NE(loaded.system, nullptr);
+  EXPECT_NE(loaded.system, &SilentSoundSystem());
+
+  const ProgramSound missing = LoadProgramSound(MakeTempFolder(QStringLiteral("no-module")));
+  EXPECT_EQ(missing.system, &SilentSoundSystem());
+  EXPECT_TRUE(missing.error.startsWith(QStringLiteral("Zvuky a hudbu nelze spustit: "))) << missing.error.toStdString();
 }
 
 }  // namespace pinxel

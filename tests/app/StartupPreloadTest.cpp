@@ -38,12 +38,12 @@ TEST_F(WindowTest, WindowMadeWithThePreloadShowsWhatOneMadeWithoutIt) {
     window.reset();
   }
   ASSERT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
-  window = std::make_unique<TMainFrm>(random);
+  window = std::make_unique<TMainFrm>(random, *sound);
   const QStringList list = Inside(*window).PictureList();
   const QImage expected = Inside(*window).WorkBitmap();
   window.reset();
 
-  window = std::make_unique<TMainFrm>(random, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
+  window = std::make_unique<TMainFrm>(random, *sound, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
   EXPECT_TRUE(PictureErrors().isEmpty()) << PictureErrors().join('\n').toStdString();
   EXPECT_EQ(Inside(*window).PictureList(), list);
   EXPECT_EQ(Inside(*window).Control<"lFile">()->text(), QStringLiteral("a"));
@@ -62,11 +62,11 @@ TEST_F(WindowTest, PreloadHandsOverOnlyWhatWasAskedForAndKeepsFailuresForTheWind
     EXPECT_FALSE(preload.TakePicture(Picture(QStringLiteral("b"))));
   }
   // The damaged first picture is reported as the window reports it without the preload.
-  window = std::make_unique<TMainFrm>(random);
+  window = std::make_unique<TMainFrm>(random, *sound);
   const QStringList withoutPreload = PictureErrors();
   window.reset();
   errors.clear();
-  window = std::make_unique<TMainFrm>(random, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
+  window = std::make_unique<TMainFrm>(random, *sound, std::make_unique<StartupPreload>(dataFolder, ScreenSize()));
   EXPECT_FALSE(withoutPreload.isEmpty());
   EXPECT_EQ(PictureErrors(), withoutPreload);
   EXPECT_TRUE(Inside(*window).WorkBitmap().isNull());

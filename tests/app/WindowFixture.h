@@ -8,6 +8,7 @@
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
+#include "sound/LinkedSoundSystem.h"
 #include "tests/app/MainFrmTestAccess.h"
 #include "tests/support/TestSupport.h"
 
@@ -80,7 +81,7 @@ protected:
 
   // Creates the window and shows it at the design size, so the paint area is 748 x 554.
   TMainFrm& Open(QSize client = {901, 689}) {
-    window = std::make_unique<TMainFrm>(random);
+    window = std::make_unique<TMainFrm>(random, *sound);
     window->resize(client);
     window->show();
     QCoreApplication::processEvents();
@@ -112,6 +113,8 @@ protected:
   }
 
   std::mt19937 random{12345};
+  // The sound subsystem linked into the tests (the program loads it as a module).
+  SoundSystem* sound = &LinkedSoundSystem();
   QString dataFolder;
   QStringList errors;
   std::unique_ptr<TMainFrm> window;
