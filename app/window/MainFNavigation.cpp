@@ -27,7 +27,7 @@ constexpr auto WipePause = std::chrono::milliseconds(2);
 
 void TMainFrm::GoToPicture(int index) {
   // A colouring that cannot be saved keeps the child on this picture.
-  m_pictureChange.moveTo([this] { WriteShownColouring(); },
+  m_pictureChange.MoveTo([this] { WriteShownColouring(); },
                          [this, index] {
                            PictureIndex = index;
                            ShowPicture(PictureList[index], false);
@@ -67,7 +67,7 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   // From here the picture shown is unchanged: its bitmap goes now (saved by the move that
   // brought us here, or dropped by the clear command), so a failed load below leaves nothing
   // to save, and the next picture starts unchanged.
-  const PictureChange::Showing showing = m_pictureChange.beginShowing();
+  const PictureChange::Showing showing = m_pictureChange.BeginShowing();
   // Until the wipe has passed, the screen keeps what it showed before.
   if (animate) Control<"PB1">()->BeginWipe(WorkBitmap);
   ScopeExit endWipe([this] { Control<"PB1">()->EndWipe(); });
@@ -88,7 +88,7 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
   if (animate) {
     Sounds().StartErase();
     // A click handled meanwhile may have shown another picture: that one stands.
-    if (!m_pictureChange.stillNewestAfter(showing, [] { QCoreApplication::processEvents(); })) return;
+    if (!m_pictureChange.StillNewestAfter(showing, [] { QCoreApplication::processEvents(); })) return;
     WaitCursor wait;
     const int width = Control<"PB1">()->width();
     const int height = Control<"PB1">()->height();
@@ -110,10 +110,10 @@ void TMainFrm::ShowPicture(const QString& pictureFileName, bool animate) {
                                                               : QFileInfo(pictureFileName).completeBaseName());
 }
 
-void TMainFrm::MarkPictureModified() { m_pictureChange.markModified(!WorkBitmap.isNull()); }
+void TMainFrm::MarkPictureModified() { m_pictureChange.MarkModified(!WorkBitmap.isNull()); }
 
 void TMainFrm::SaveColouringState() {
-  m_pictureChange.saveIfModified([this] { WriteShownColouring(); });
+  m_pictureChange.SaveIfModified([this] { WriteShownColouring(); });
 }
 
 // The file is replaced only once the new one is complete, so a failed save never costs the

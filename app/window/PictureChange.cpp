@@ -2,30 +2,30 @@
 
 namespace pinxel {
 
-void PictureChange::markModified(bool bitmapShown) {
+void PictureChange::MarkModified(bool bitmapShown) {
   // A mark without a bitmap would ask a later save to write nothing.
   Q_ASSERT(bitmapShown);
   m_modified = true;
 }
 
-void PictureChange::saveIfModified(const std::function<void()>& write) {
+void PictureChange::SaveIfModified(const std::function<void()>& write) {
   if (!m_modified) return;
   write();
   m_modified = false;
 }
 
-void PictureChange::moveTo(const std::function<void()>& write, const std::function<void()>& show) {
-  saveIfModified(write);
+void PictureChange::MoveTo(const std::function<void()>& write, const std::function<void()>& show) {
+  SaveIfModified(write);
   Q_ASSERT(!m_modified);
   show();
 }
 
-PictureChange::Showing PictureChange::beginShowing() {
+PictureChange::Showing PictureChange::BeginShowing() {
   m_modified = false;
   return ++m_newest;
 }
 
-bool PictureChange::stillNewestAfter(Showing showing, const std::function<void()>& pendingEvents) {
+bool PictureChange::StillNewestAfter(Showing showing, const std::function<void()>& pendingEvents) {
   // Only the newest showing may wait for events: an older one has already given up the screen.
   Q_ASSERT(showing == m_newest);
   pendingEvents();

@@ -23,20 +23,20 @@ public:
 
   bool PictureModified() const { return m_modified; }
   // A stroke or a fill changed the bitmap shown; `bitmapShown` says there is one.
-  void markModified(bool bitmapShown);
+  void MarkModified(bool bitmapShown);
 
   // Writes the picture shown with `write` when it is changed; the mark clears once `write`
   // has returned. An exception from it leaves the mark set and goes on to the caller.
-  void saveIfModified(const std::function<void()>& write);
+  void SaveIfModified(const std::function<void()>& write);
   // Moving to another picture: the one shown is saved with `write` when it is changed, then
   // `show` shows the next. A write that throws ends the move before anything else changes.
-  void moveTo(const std::function<void()>& write, const std::function<void()>& show);
+  void MoveTo(const std::function<void()>& write, const std::function<void()>& show);
 
   // The start of a showing: from now on it is the newest, and nothing shown is changed.
-  Showing beginShowing();
+  Showing BeginShowing();
   // Runs `pendingEvents` in the middle of `showing`, which must be the newest then; answers
   // whether it still is afterwards (false: a newer showing owns the screen now).
-  bool stillNewestAfter(Showing showing, const std::function<void()>& pendingEvents);
+  bool StillNewestAfter(Showing showing, const std::function<void()>& pendingEvents);
 
 private:
   bool m_modified = false;

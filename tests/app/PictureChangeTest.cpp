@@ -13,7 +13,7 @@ namespace pinxel {
 namespace {
 struct Recorder {
   QStringList steps;
-  auto step(const char* name) {
+  auto Step(const char* name) {
     return [this, name] { steps << QString::fromLatin1(name); };
   }
 };
@@ -22,29 +22,29 @@ struct Recorder {
 TEST(PictureChange, AChangedPictureIsSavedBeforeTheNextIsShownAndAnUnchangedOneIsNot) {
   PictureChange change;
   Recorder record;
-  change.moveTo(record.step("write"), record.step("show"));
+  change.MoveTo(record.Step("write"), record.Step("show"));
   EXPECT_EQ(record.steps, QStringList{QStringLiteral("show")});
 
   record.steps.clear();
-  change.markModified(true);
-  change.moveTo(record.step("write"), record.step("show"));
+  change.MarkModified(true);
+  change.MoveTo(record.Step("write"), record.Step("show"));
   EXPECT_EQ(record.steps, (QStringList{QStringLiteral("write"), QStringLiteral("show")}));
   EXPECT_FALSE(change.PictureModified());
   // Saved once: a second save writes nothing.
   record.steps.clear();
-  change.saveIfModified(record.step("write"));
+  change.SaveIfModified(record.Step("write"));
   EXPECT_TRUE(record.steps.isEmpty());
 }
 
 // A save that fails keeps the child on the picture with its mark, and the next save tries again.
 TEST(PictureChange, AFailedSaveShowsNothingAndKeepsTheMark) {
   PictureChange change;
-  change.markModified(true);
+  change.MarkModified(true);
   Recorder record;
-  EXPECT_THROW(change.moveTo([] { throw std::runtime_error("disk full"); }, record.step("show")), std::runtime_error);
+  EXPECT_THROW(change.MoveTo([] { throw std::runtime_error("disk full"); }, record.Step("show")), std::runtime_error);
   EXPECT_TRUE(record.steps.isEmpty());
   EXPECT_TRUE(change.PictureModified());
-  change.saveIfModified(record.step("write"));
+  change.SaveIfModified(record.Step("write"));
   EXPECT_EQ(record.steps, QStringList{QStringLiteral("write")});
   EXPECT_FALSE(change.PictureModified());
 }
@@ -53,8 +53,8 @@ TEST(PictureChange, AFailedSaveShowsNothingAndKeepsTheMark) {
 // drops that colouring unsaved).
 TEST(PictureChange, EveryShowingStartsUnchanged) {
   PictureChange change;
-  change.markModified(true);
-  change.beginShowing();
+  change.MarkModified(true);
+  change.BeginShowing();
   EXPECT_FALSE(change.PictureModified());
 }
 
@@ -62,18 +62,18 @@ TEST(PictureChange, EveryShowingStartsUnchanged) {
 // makes the wipe's showing stale, and a fill among them marks the picture then shown.
 TEST(PictureChange, AShowingOvertakenWhileEventsRunIsStaleAndTheNewerMarkStays) {
   PictureChange change;
-  const PictureChange::Showing wipe = change.beginShowing();
-  EXPECT_TRUE(change.stillNewestAfter(wipe, [] {}));
-  EXPECT_FALSE(change.stillNewestAfter(wipe, [&change, wipe] {
-    const PictureChange::Showing arrow = change.beginShowing();
+  const PictureChange::Showing wipe = change.BeginShowing();
+  EXPECT_TRUE(change.StillNewestAfter(wipe, [] {}));
+  EXPECT_FALSE(change.StillNewestAfter(wipe, [&change, wipe] {
+    const PictureChange::Showing arrow = change.BeginShowing();
     EXPECT_GT(arrow, wipe);
-    change.markModified(true);
+    change.MarkModified(true);
   }));
   EXPECT_TRUE(change.PictureModified());
 
   // Without a newer showing the wipe goes on, and a fill made meanwhile is kept as well.
-  const PictureChange::Showing again = change.beginShowing();
-  EXPECT_TRUE(change.stillNewestAfter(again, [&change] { change.markModified(true); }));
+  const PictureChange::Showing again = change.BeginShowing();
+  EXPECT_TRUE(change.StillNewestAfter(again, [&change] { change.MarkModified(true); }));
   EXPECT_TRUE(change.PictureModified());
 }
 
