@@ -15,14 +15,14 @@ namespace {
 class DisjointSets {
 public:
   explicit DisjointSets(int count) : m_parent(size_t(count)) { std::iota(m_parent.begin(), m_parent.end(), 0); }
-  int find(int i) {
+  int Find(int i) {
     while (m_parent[size_t(i)] != i) {
       m_parent[size_t(i)] = m_parent[size_t(m_parent[size_t(i)])];
       i = m_parent[size_t(i)];
     }
     return i;
   }
-  void attach(int child, int root) { m_parent[size_t(child)] = root; }
+  void Attach(int child, int root) { m_parent[size_t(child)] = root; }
 
 private:
   std::vector<int> m_parent;
@@ -35,7 +35,7 @@ int Compact(cv::Mat& labels, DisjointSets& sets, int count) {
   for (int y = 0; y < labels.rows; ++y) {
     auto* row = labels.ptr<int>(y);
     for (int x = 0; x < labels.cols; ++x) {
-      int& n = number[size_t(sets.find(row[x]))];
+      int& n = number[size_t(sets.Find(row[x]))];
       if (n < 0) n = next++;
       row[x] = n;
     }
@@ -45,7 +45,7 @@ int Compact(cv::Mat& labels, DisjointSets& sets, int count) {
 
 struct Colour {
   double area = 0, l = 0, a = 0, b = 0;
-  void add(const Colour& other) {
+  void Add(const Colour& other) {
     area += other.area;
     l += other.l;
     a += other.a;
@@ -78,7 +78,7 @@ double Distance(const Colour& p, const Colour& q) {
 
 struct Boundary {
   double length = 0, edge = 0;
-  void add(const Boundary& other) {
+  void Add(const Boundary& other) {
     length += other.length;
     edge += other.edge;
   }
@@ -104,8 +104,8 @@ Neighbours FindNeighbours(const cv::Mat& labels, int count, const cv::Mat& edge)
   auto neighbours = Neighbours(size_t(count));
   ForBoundaryPairs(labels, [&](int p, int q, int x0, int y0, int x1, int y1) {
     const double strength = edge.empty() ? 0 : std::max(edge.at<float>(y0, x0), edge.at<float>(y1, x1));
-    neighbours[size_t(p)][q].add({1, strength});
-    neighbours[size_t(q)][p].add({1, strength});
+    neighbours[size_t(p)][q].Add({1, strength});
+    neighbours[size_t(q)][p].Add({1, strength});
   });
   return neighbours;
 }
@@ -150,11 +150,11 @@ int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels,
   };
   for (uint32_t e : order) {
     const auto [p, q] = ends(e);
-    int a = sets.find(p), b = sets.find(q);
+    int a = sets.Find(p), b = sets.Find(q);
     const float w = weight[e] / 4.0f;
     if (a == b || w > limit[size_t(a)] || w > limit[size_t(b)]) continue;
     if (size[size_t(a)] < size[size_t(b)]) std::swap(a, b);
-    sets.attach(b, a);
+    sets.Attach(b, a);
     size[size_t(a)] += size[size_t(b)];
     limit[size_t(a)] = w + float(scale / size[size_t(a)]);
   }
@@ -164,11 +164,11 @@ int SegmentGraph(const cv::Mat& lab, double scale, int minSize, cv::Mat& labels,
   const float strongWeight = keep.strength > 0 ? float(keep.strength) : float(kLevels);
   for (uint32_t e : order) {
     const auto [p, q] = ends(e);
-    int a = sets.find(p), b = sets.find(q);
+    int a = sets.Find(p), b = sets.Find(q);
     if (a == b || (size[size_t(a)] >= minSize && size[size_t(b)] >= minSize)) continue;
     if (weight[e] / 4.0f >= strongWeight && std::min(size[size_t(a)], size[size_t(b)]) >= keep.area) continue;
     if (size[size_t(a)] < size[size_t(b)]) std::swap(a, b);
-    sets.attach(b, a);
+    sets.Attach(b, a);
     size[size_t(a)] += size[size_t(b)];
   }
   labels.create(height, width, CV_32S);
@@ -207,17 +207,17 @@ int MergeRegions(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& 
     if (top.cost >= 1 && alive <= rules.most) break;
     int a = top.a, b = top.b;
     if (colours[size_t(a)].area < colours[size_t(b)].area) std::swap(a, b);
-    sets.attach(b, a);
+    sets.Attach(b, a);
     --alive;
-    colours[size_t(a)].add(colours[size_t(b)]);
+    colours[size_t(a)].Add(colours[size_t(b)]);
     version[size_t(b)] = -1;  // gone: no candidate matches it again
     ++version[size_t(a)];
     for (const auto& [n, shared] : neighbours[size_t(b)]) {
       if (n == a) continue;
-      neighbours[size_t(a)][n].add(shared);
+      neighbours[size_t(a)][n].Add(shared);
       auto& ofN = neighbours[size_t(n)];
       ofN.erase(b);
-      ofN[a].add(shared);
+      ofN[a].Add(shared);
     }
     neighbours[size_t(a)].erase(b);
     neighbours[size_t(b)].clear();
@@ -281,8 +281,8 @@ int Relabel(cv::Mat& labels) {
   DisjointSets sets(count);
   const int* all = labels.ptr<int>(0);
   const auto join = [&](int p, int q) {
-    const int a = sets.find(p), b = sets.find(q);
-    if (a != b) sets.attach(std::max(a, b), std::min(a, b));
+    const int a = sets.Find(p), b = sets.Find(q);
+    if (a != b) sets.Attach(std::max(a, b), std::min(a, b));
   };
   for (int i = 0; i < count; ++i) {
     if (i % width > 0 && all[i] == all[i - 1]) join(i, i - 1);
@@ -353,7 +353,7 @@ int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double in
     const auto kept = [&](int l) {
       if (keep.edge.empty() || colours[size_t(l)].area < keep.area) return false;
       Boundary whole;
-      for (const auto& [n, shared] : neighbours[size_t(l)]) whole.add(shared);
+      for (const auto& [n, shared] : neighbours[size_t(l)]) whole.Add(shared);
       return whole.length > 0 && whole.edge / whole.length >= keep.strength;
     };
     std::vector<int> small;
@@ -368,15 +368,15 @@ int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double in
       int best = -1;
       double bestDistance = 0;
       for (const auto& [n, shared] : neighbours[size_t(l)]) {
-        const int root = sets.find(n);
-        if (root == sets.find(l)) continue;
+        const int root = sets.Find(n);
+        if (root == sets.Find(l)) continue;
         const double d = Distance(colours[size_t(l)], colours[size_t(root)]);
         if (best < 0 || d < bestDistance) best = root, bestDistance = d;
       }
       if (best < 0) continue;
-      const int own = sets.find(l);
-      sets.attach(own, best);
-      colours[size_t(best)].add(colours[size_t(own)]);
+      const int own = sets.Find(l);
+      sets.Attach(own, best);
+      colours[size_t(best)].Add(colours[size_t(own)]);
       merged = true;
     }
     count = Compact(labels, sets, count);
