@@ -170,15 +170,17 @@ int main(int argc, char** argv) {
   setIcon();
   StartupStamp("window icon");
 
-  // The about window stands as the splash screen while the main window is built. It waits
-  // for the sound module: its settings button lists the MIDI devices.
-  TPinxAboutDlg about(*sound().system);
+  // The about window stands as the splash screen while the main window is built. It is
+  // drawn before the sound module is waited for; the module is handed over before the first
+  // event is handled (its settings icon lists the MIDI devices).
+  TPinxAboutDlg about;
   StartupStamp("splash: constructed");
   about.HideCloseButton();
   about.show();
   StartupStamp("splash: show");
   about.repaint();
   StartupStamp("splash: repaint");
+  about.SetSound(*sound().system);
   QCoreApplication::processEvents();
   StartupStamp("splash screen shown");
 

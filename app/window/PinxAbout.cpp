@@ -24,8 +24,7 @@ QString TPinxAboutDlg::LinkText() { return QStringLiteral("Další obrázky a hr
 
 QString TPinxAboutDlg::VersionText() { return QStringLiteral("v.%1 © tým Pinxel").arg(ProgramVersionText()); }
 
-TPinxAboutDlg::TPinxAboutDlg(SoundSystem& sound, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_sound(sound) {
+TPinxAboutDlg::TPinxAboutDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
   setWindowTitle(QStringLiteral("O programu Pinxel"));
   setFixedSize(WindowSize);
   // Tahoma where it exists, else the narrow Arial look-alike, so the lines fit their places.
@@ -109,7 +108,9 @@ void TPinxAboutDlg::CloseWindow() {
 void TPinxAboutDlg::Label8Click() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + WebAddress())); }
 
 void TPinxAboutDlg::Image3Click() {
-  OpenSettingsDialog(this, m_applyNoPrintSwitch, m_sound.MidiOutputDevices());
+  Q_ASSERT(m_sound);
+  if (!m_sound) return;
+  OpenSettingsDialog(this, m_applyNoPrintSwitch, m_sound->MidiOutputDevices());
   CloseWindow();
 }
 

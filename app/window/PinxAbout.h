@@ -22,11 +22,13 @@ public:
   // The settings icon's size.
   static constexpr QSize SettingsIconSize{26, 26};
 
-  // `sound`: the loaded sound subsystem; the settings dialog lists its MIDI devices.
-  explicit TPinxAboutDlg(SoundSystem& sound, QWidget* parent = nullptr);
+  explicit TPinxAboutDlg(QWidget* parent = nullptr);
 
   // After start-up the close button stays hidden.
   void HideCloseButton();
+  // The loaded sound subsystem, whose MIDI devices the settings dialog lists. Handed over by
+  // the start-up before the first event is handled; the settings icon does nothing before.
+  void SetSound(SoundSystem& sound) { m_sound = &sound; }
   // What the settings dialog calls after saving; empty while there is no main window.
   void SetApplyNoPrintSwitch(std::function<void()> apply) { m_applyNoPrintSwitch = std::move(apply); }
 
@@ -53,7 +55,7 @@ private:
   void Image3Click();
   void CloseWindow();
 
-  SoundSystem& m_sound;
+  SoundSystem* m_sound = nullptr;
   std::function<void()> m_applyNoPrintSwitch;
 };
 

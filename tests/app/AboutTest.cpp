@@ -16,7 +16,7 @@
 namespace pinxel {
 
 TEST(About, TextsFitTheirPlaces) {
-  TPinxAboutDlg about(LinkedSoundSystem());
+  TPinxAboutDlg about;
   EXPECT_EQ(about.size(), QSize(580, 380));
   EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(about.Label8->text().endsWith(QStringLiteral(PINXEL_WEB_ADDRESS)));
@@ -31,7 +31,7 @@ TEST(About, TextsFitTheirPlaces) {
 }
 
 TEST(About, AnyKeyOrLeftPressHidesItAndItCanComeBack) {
-  TPinxAboutDlg about(LinkedSoundSystem());
+  TPinxAboutDlg about;
   about.HideCloseButton();
   for (int key : {int(Qt::Key_Escape), int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_A), int(Qt::Key_F5)}) {
     about.show();
@@ -60,7 +60,7 @@ public slots:
 TEST(About, TheLinkLineOpensTheMakersSiteAndCloses) {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-  TPinxAboutDlg about(LinkedSoundSystem());
+  TPinxAboutDlg about;
   about.show();
   QTest::mouseClick(about.Label8, Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -70,7 +70,8 @@ TEST(About, TheLinkLineOpensTheMakersSiteAndCloses) {
 }
 
 TEST(About, TheSettingsIconOpensTheDialogOverTheAboutWindow) {
-  TPinxAboutDlg about(LinkedSoundSystem());
+  TPinxAboutDlg about;
+  about.SetSound(LinkedSoundSystem());
   int applied = 0;
   about.SetApplyNoPrintSwitch([&] { ++applied; });
   about.show();

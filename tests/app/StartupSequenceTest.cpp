@@ -38,8 +38,7 @@ TEST_F(WindowTest, WithTheSettingsFirstTheDataFolderIsReadOnceTheDialogHasClosed
 
 // The real program, with the preload's helper reading files before the application object
 // exists: Qt's main thread is still the one that makes the object (Qt warns otherwise), and
-// the sound module is loaded after that object and before the main window, whose handlers
-// are the first to run.
+// the sound module is loaded after that object and before the splash handles the first event.
 TEST_F(WindowTest, TheProgramKeepsQtOnItsMainThreadAndLoadsTheSoundBeforeTheWindow) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -64,7 +63,7 @@ TEST_F(WindowTest, TheProgramKeepsQtOnItsMainThreadAndLoadsTheSoundBeforeTheWind
   EXPECT_LT(at("bundled pictures offered, preload started"), at("application object (platform plugin, X connection)"));
   ASSERT_GE(at("sound module loaded"), 0) << messages.toStdString();
   EXPECT_LT(at("application object (platform plugin, X connection)"), at("sound module loaded"));
-  EXPECT_LT(at("sound module loaded"), at("main window: object"));
+  EXPECT_LT(at("sound module loaded"), at("splash screen shown"));  // its first event pass
 }
 
 }  // namespace pinxel
