@@ -145,7 +145,7 @@ QByteArray CompressBlockStream(const QByteArray& data, uint32_t blockSize, int l
 }
 
 QByteArray MakePictureFile(const PictureHeader& header, const QByteArray& bmp) {
-  return header.ToBytes() + CompressBlockStream(bmp);
+  return header.ToBytes() + CompressBlockStream(bmp, 4096, kPictureFileLevel);
 }
 
 }  // namespace pinxel
