@@ -3,12 +3,12 @@
 #include "import/MakePage.h"
 #include "import/PictureImport.h"
 #include "import/client/HelperProtocol.h"
+#include "import/pack/PackImage.h"
+#include "import/pack/PackLineCheck.h"
 #include "import/writer/ImportError.h"
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureHeader.h"
-#include "tools/pinx/PackImage.h"
-#include "tools/pinx/PackLineCheck.h"
 
 #include <exception>
 #include <new>

@@ -7,11 +7,11 @@
 #include "import/InkStrokes.h"
 #include "import/MakePage.h"
 #include "import/PhotoPage.h"
+#include "import/pack/PackLineCheck.h"
 #include "tests/import/ColourScenes.h"
 #include "tests/import/DegradedPage.h"
 #include "tests/import/PageFigures.h"
 #include "tests/support/TestSupport.h"
-#include "tools/pinx/PackLineCheck.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,10 +1,10 @@
+#include "import/pack/PackImage.h"
+#include "import/pack/PackLineCheck.h"
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
 #include "tests/pictures/PictureTestData.h"
 #include "tests/support/TestSupport.h"
-#include "tools/pinx/PackImage.h"
-#include "tools/pinx/PackLineCheck.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "import/client/HelperProtocol.h"
 #include "import/client/ImportHelper.h"
+#include "import/pack/PackLineCheck.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureHeader.h"
 #include "tools/pinx/Commands.h"
-#include "tools/pinx/PackLineCheck.h"
 #include "tools/pinx/PackOptions.h"
 #include "tools/pinx/PackTarget.h"
 

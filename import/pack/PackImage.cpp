@@ -1,4 +1,4 @@
-#include "tools/pinx/PackImage.h"
+#include "import/pack/PackImage.h"
 
 #include "import/PictureImport.h"
 #include "import/SvgGuard.h"

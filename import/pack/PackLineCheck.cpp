@@ -1,4 +1,4 @@
-#include "tools/pinx/PackLineCheck.h"
+#include "import/pack/PackLineCheck.h"
 
 #include <algorithm>
 #include <cmath>
