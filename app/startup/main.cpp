@@ -119,19 +119,33 @@ int main(int argc, char** argv) {
   ErrorReportingApplication app(argc, argv);
   StartupStamp("application object (platform plugin, X connection)");
 
-  // The sound module, on a helper. Rule: after the application object, whose plugin loading
-  // would otherwise queue behind the module's many libraries (one loader lock). Waited for by
-  // the first step that hands it on (the settings dialog or the windows), so that it is
-  // loaded before any handler runs.
-  std::future<ProgramSound> soundLoading = std::async(std::launch::async, [programFolder = ProgramFolder()] {
-    ProgramSound sound = LoadProgramSound(programFolder);
-    StartupStamp("sound module loaded");
-    return sound;
-  });
+  // The sound module is loaded on a helper started by `startSoundLoading` (below: once the
+  // main window is shown, or before the settings dialog with `P` first). Rule: off the first
+  // picture's path; its many libraries cost the start tens of milliseconds of processor and
+  // of the loader's one lock. `sound` waits for it; a module that fails gives the silent
+  // stand-in and one report from the event loop, once the main window stands.
+  std::future<ProgramSound> soundLoading;
   std::optional<ProgramSound> loadedSound;
-  const auto sound = [&]() -> const ProgramSound& {
-    if (!loadedSound) loadedSound = soundLoading.get();
-    return *loadedSound;
+  QWidget* soundReportOwner = nullptr;  // the main window, once it stands
+  const auto startSoundLoading = [&soundLoading, programFolder = ProgramFolder()] {
+    if (soundLoading.valid()) return;
+    soundLoading = std::async(std::launch::async, [programFolder] {
+      ProgramSound loaded = LoadProgramSound(programFolder);
+      StartupStamp("sound module loaded");
+      return loaded;
+    });
+  };
+  const auto reportSoundProblem = [&] {
+    if (soundReportOwner && loadedSound && !loadedSound->error.isEmpty())
+      ReportFromEventLoop(soundReportOwner, {loadedSound->error});
+  };
+  const SoundSource sound = [&]() -> SoundSystem& {
+    if (!loadedSound) {
+      startSoundLoading();
+      loadedSound = soundLoading.get();
+      reportSoundProblem();
+    }
+    return *loadedSound->system;
   };
 
   // Artwork rendered by an earlier run is read back instead of rendered again.
@@ -161,8 +175,7 @@ int main(int argc, char** argv) {
   // picture the parent adds meanwhile is listed.
   if (settingsFirst) {
     setIcon();
-    data =
-        ReadDataFolderAfter([&] { OpenSettingsDialog(nullptr, {}, sound().system->MidiOutputDevices()); }, dataFolder);
+    data = ReadDataFolderAfter([&] { OpenSettingsDialog(nullptr, {}, sound().MidiOutputDevices()); }, dataFolder);
     if (screen) data.preload->SetClientSize(screen->availableGeometry().size());
   }
   StartupStamp("lock file");
@@ -170,9 +183,7 @@ int main(int argc, char** argv) {
   setIcon();
   StartupStamp("window icon");
 
-  // The about window stands as the splash screen while the main window is built. It is
-  // drawn before the sound module is waited for; the module is handed over before the first
-  // event is handled (its settings icon lists the MIDI devices).
+  // The about window stands as the splash screen while the main window is built.
   TPinxAboutDlg about;
   StartupStamp("splash: constructed");
   about.HideCloseButton();
@@ -180,7 +191,6 @@ int main(int argc, char** argv) {
   StartupStamp("splash: show");
   about.repaint();
   StartupStamp("splash: repaint");
-  about.SetSound(*sound().system);
   QCoreApplication::processEvents();
   StartupStamp("splash screen shown");
 
@@ -191,13 +201,14 @@ int main(int argc, char** argv) {
   {
     ScopeExit hideSplash([&about] { about.hide(); });
     try {
-      mainWindow = std::make_unique<TMainFrm>(random, *sound().system, std::move(data.preload));
+      mainWindow = std::make_unique<TMainFrm>(random, sound, std::move(data.preload));
     } catch (const std::exception& error) {
       ReportError(nullptr, QString::fromUtf8(error.what()));
       return 1;
     }
   }
   startupArt.reset();
+  about.SetSound(sound);
   about.SetApplyNoPrintSwitch([window = mainWindow.get()] { window->ApplyNoPrintSwitch(); });
   mainWindow->SetAboutWindow(&about);
   if (qEnvironmentVariableIsSet("PINXEL_EXIT_AFTER_FIRST_PAINT")) {
@@ -219,7 +230,10 @@ int main(int argc, char** argv) {
   // What the start met is reported from the event loop, each once: pictures that could not
   // be offered, a sound module that did not load (the program then stays silent).
   ReportFromEventLoop(mainWindow.get(), data.offerProblems);
-  ReportFromEventLoop(mainWindow.get(), sound().error.isEmpty() ? QStringList() : QStringList{sound().error});
+  soundReportOwner = mainWindow.get();
+  reportSoundProblem();
+  // The sound module starts loading now, while the window waits for its first paint.
+  startSoundLoading();
 
   // After the first paint, from the event loop: the window starts the clips and the music,
   // and the render store writes what this start drew, on a helper behind the interactive

@@ -41,9 +41,12 @@
 namespace pinxel {
 
 TMainFrm::TMainFrm(std::mt19937& random, SoundSystem& sound, std::unique_ptr<StartupPreload> preload, QWidget* parent)
+    : TMainFrm(random, SoundSource([&sound]() -> SoundSystem& { return sound; }), std::move(preload), parent) {}
+
+TMainFrm::TMainFrm(std::mt19937& random, SoundSource sound, std::unique_ptr<StartupPreload> preload, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_random(random),
-      m_soundSystem(sound),
+      m_soundSystem(std::move(sound)),
       m_preload(std::move(preload)) {
   setWindowTitle(QStringLiteral("Pinxel"));
   setAcceptDrops(true);  // image files dropped anywhere on the window become pictures
@@ -193,12 +196,12 @@ void TMainFrm::FormCreate() {
 void TMainFrm::StartSoundAndMusic() {
   if (m_soundStarted) return;
   m_soundStarted = true;
-  m_sounds = m_soundSystem.CreateClipSounds();
+  m_sounds = m_soundSystem().CreateClipSounds();
   // A clip that cannot be read is reported once, together with the others; the rest sound.
   QStringList soundErrors;
   soundErrors << m_sounds->LoadColourSounds(ProgramFolder());
   soundErrors << m_sounds->LoadInterfaceSounds(ProgramFolder());
-  m_music = m_soundSystem.CreateMusic(ProgramFolder(), m_random, this);
+  m_music = m_soundSystem().CreateMusic(ProgramFolder(), m_random, this);
   m_music->SetOutputPort(m_midiPort);
   m_music->SetFailureReport([this](const QString& text) { MusicFailed(text); });
   m_music->StartFirstSong();

@@ -3,6 +3,7 @@
 #include "app/window/ControlKinds.h"
 #include "app/window/Layout.h"
 #include "app/window/PictureChange.h"
+#include "app/window/SoundSource.h"
 #include "colouring/ColourChoice.h"
 #include "controls/SoundType.h"
 #include "design/WindowDesign.h"
@@ -36,8 +37,11 @@ class TMainFrm : public QWidget {
   Q_OBJECT
 
 public:
-  // `sound`: the sound subsystem the start-up loaded (it outlives the window). `preload`
-  // (optional): the first picture, loaded ahead on another thread.
+  // `sound`: the sound subsystem the start-up loads, asked for when the clips and the music
+  // start. `preload` (optional): the first picture, loaded ahead on another thread.
+  TMainFrm(std::mt19937& random, SoundSource sound, std::unique_ptr<StartupPreload> preload = {},
+           QWidget* parent = nullptr);
+  // The same with a sound subsystem already loaded (it outlives the window).
   TMainFrm(std::mt19937& random, SoundSystem& sound, std::unique_ptr<StartupPreload> preload = {},
            QWidget* parent = nullptr);
   ~TMainFrm() override;
@@ -176,7 +180,7 @@ private:
   void ShowImportedPicture(const QStringList& pictures);
 
   std::mt19937& m_random;
-  SoundSystem& m_soundSystem;
+  SoundSource m_soundSystem;
   std::unique_ptr<ClipSounds> m_sounds;
   std::unique_ptr<StartupPreload> m_preload;  // only while the window is made
   QImage m_prescaled;                         // the preloaded picture already at the paint area's size

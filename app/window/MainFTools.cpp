@@ -144,7 +144,7 @@ void TMainFrm::KeyboardFill() {
 
 void TMainFrm::OpenSettings() {
   OpenSettingsDialog(
-      this, [this] { ApplyNoPrintSwitch(); }, m_soundSystem.MidiOutputDevices());
+      this, [this] { ApplyNoPrintSwitch(); }, m_soundSystem().MidiOutputDevices());
 }
 
 }  // namespace pinxel

@@ -110,7 +110,7 @@ void TPinxAboutDlg::Label8Click() { QDesktopServices::openUrl(QUrl(QStringLitera
 void TPinxAboutDlg::Image3Click() {
   Q_ASSERT(m_sound);
   if (!m_sound) return;
-  OpenSettingsDialog(this, m_applyNoPrintSwitch, m_sound->MidiOutputDevices());
+  OpenSettingsDialog(this, m_applyNoPrintSwitch, m_sound().MidiOutputDevices());
   CloseWindow();
 }
 

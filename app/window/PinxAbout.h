@@ -1,13 +1,14 @@
 #pragma once
+#include "app/window/SoundSource.h"
 #include <QDialog>
 #include <QSize>
+
 #include <functional>
 
 class QLabel;
 
 namespace pinxel {
 
-class SoundSystem;
 class TImageButton;
 
 // The about window: the program's title artwork, version and a link to the maker's web
@@ -26,9 +27,9 @@ public:
 
   // After start-up the close button stays hidden.
   void HideCloseButton();
-  // The loaded sound subsystem, whose MIDI devices the settings dialog lists. Handed over by
-  // the start-up before the first event is handled; the settings icon does nothing before.
-  void SetSound(SoundSystem& sound) { m_sound = &sound; }
+  // The sound subsystem the start-up loads, whose MIDI devices the settings dialog lists.
+  // Handed over once the main window is made; the settings icon does nothing before.
+  void SetSound(SoundSource sound) { m_sound = std::move(sound); }
   // What the settings dialog calls after saving; empty while there is no main window.
   void SetApplyNoPrintSwitch(std::function<void()> apply) { m_applyNoPrintSwitch = std::move(apply); }
 
@@ -55,7 +56,7 @@ private:
   void Image3Click();
   void CloseWindow();
 
-  SoundSystem* m_sound = nullptr;
+  SoundSource m_sound;
   std::function<void()> m_applyNoPrintSwitch;
 };
 

@@ -71,7 +71,7 @@ TEST(About, TheLinkLineOpensTheMakersSiteAndCloses) {
 
 TEST(About, TheSettingsIconOpensTheDialogOverTheAboutWindow) {
   TPinxAboutDlg about;
-  about.SetSound(LinkedSoundSystem());
+  about.SetSound([]() -> SoundSystem& { return LinkedSoundSystem(); });
   int applied = 0;
   about.SetApplyNoPrintSwitch([&] { ++applied; });
   about.show();
