@@ -119,11 +119,10 @@ int main(int argc, char** argv) {
   ErrorReportingApplication app(argc, argv);
   StartupStamp("application object (platform plugin, X connection)");
 
-  // The sound module is loaded on a helper started by `startSoundLoading` (below: once the
-  // main window is shown, or before the settings dialog with `P` first). Rule: off the first
-  // picture's path; its many libraries cost the start tens of milliseconds of processor and
-  // of the loader's one lock. `sound` waits for it; a module that fails gives the silent
-  // stand-in and one report from the event loop, once the main window stands.
+  // The sound module is loaded on a helper started by `startSoundLoading` (below: at the first
+  // paint, or before the settings dialog with `P` first). Rule: off the first picture's path;
+  // its many libraries cost tens of milliseconds of processor and of the loader's one lock. `sound` waits for it; a
+  // module that fails gives the silent stand-in and one report from the event loop, once the main window stands.
   std::future<ProgramSound> soundLoading;
   std::optional<ProgramSound> loadedSound;
   QWidget* soundReportOwner = nullptr;  // the main window, once it stands
@@ -232,8 +231,8 @@ int main(int argc, char** argv) {
   ReportFromEventLoop(mainWindow.get(), data.offerProblems);
   soundReportOwner = mainWindow.get();
   reportSoundProblem();
-  // The sound module starts loading now, while the window waits for its first paint.
-  startSoundLoading();
+  // The sound module starts loading once the picture is on the screen.
+  QObject::connect(mainWindow.get(), &TMainFrm::firstPainted, &app, startSoundLoading);
 
   // After the first paint, from the event loop: the window starts the clips and the music,
   // and the render store writes what this start drew, on a helper behind the interactive

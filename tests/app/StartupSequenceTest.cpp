@@ -38,8 +38,8 @@ TEST_F(WindowTest, WithTheSettingsFirstTheDataFolderIsReadOnceTheDialogHasClosed
 
 // The real program, with the preload's helper reading files before the application object
 // exists: Qt's main thread is still the one that makes the object (Qt warns otherwise), and
-// the sound module is loaded by the start-up once the main window is shown.
-TEST_F(WindowTest, TheProgramKeepsQtOnItsMainThreadAndLoadsTheSoundOnceTheWindowIsShown) {
+// the sound module is loaded by the start-up once the first picture is painted.
+TEST_F(WindowTest, TheProgramKeepsQtOnItsMainThreadAndLoadsTheSoundAfterTheFirstPaint) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing({300, 200}));
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("PINXEL_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
@@ -62,7 +62,7 @@ TEST_F(WindowTest, TheProgramKeepsQtOnItsMainThreadAndLoadsTheSoundOnceTheWindow
   ASSERT_GE(at("bundled pictures offered, preload started"), 0) << messages.toStdString();
   EXPECT_LT(at("bundled pictures offered, preload started"), at("application object (platform plugin, X connection)"));
   ASSERT_GE(at("sound module loaded"), 0) << messages.toStdString();
-  EXPECT_LT(at("main window shown"), at("sound module loaded"));  // off the first picture's path
+  EXPECT_LT(at("paint area: first paint begins"), at("sound module loaded"));  // off the first picture's path
 }
 
 }  // namespace pinxel
