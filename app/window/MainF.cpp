@@ -225,8 +225,7 @@ MusicControl& TMainFrm::Music() {
 void TMainFrm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Control<"Image1">()->setGeometry(LaidOutRect(DesignOf<"Image1">(), size()));
-  // Only a real change of size re-lays out: a rescale rebuilds WorkBitmap from the file's
-  // picture, so a repeated event at the same size must not throw the colouring away.
+  // Only a real change of size re-lays out: each rescale resamples the picture shown once more.
   if (size() != m_laidOutSize) FormResize();
 }
 
@@ -245,6 +244,11 @@ void TMainFrm::Layout() {
 
 void TMainFrm::RescalePicture() {
   if (SourceBitmap.isNull()) return;
+  // The child's colouring lives in WorkBitmap: once coloured, it is what a change of the
+  // window's size rescales (softened a little, as when it is saved and shown again). Only a
+  // colouring newer than the last rescale is taken over, so passing through a tiny size
+  // keeps the larger one.
+  if (m_pictureChange.TakeColouringForRescale() && !WorkBitmap.isNull()) SourceBitmap = WorkBitmap;
   if (Control<"PB1">()->width() < 1 || Control<"PB1">()->height() < 1) {
     WorkBitmap = QImage();
     return;

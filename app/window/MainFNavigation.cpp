@@ -119,8 +119,12 @@ void TMainFrm::SaveColouringState() {
 // The file is replaced only once the new one is complete, so a failed save never costs the
 // colouring already on disk.
 void TMainFrm::WriteShownColouring() {
-  if (PictureList.isEmpty() || WorkBitmap.isNull()) return;
-  WriteColouringStateFile(ColouringStateFileName(PictureList[PictureIndex]), WorkBitmap, m_random);
+  if (PictureList.isEmpty()) return;
+  // With the paint area shrunk to nothing, the colouring waits in SourceBitmap (see
+  // RescalePicture) until the window grows again.
+  const QImage& colouring = WorkBitmap.isNull() ? SourceBitmap : WorkBitmap;
+  if (colouring.isNull()) return;
+  WriteColouringStateFile(ColouringStateFileName(PictureList[PictureIndex]), colouring, m_random);
 }
 
 void TMainFrm::IClearClick() {

@@ -1,12 +1,17 @@
 #include "app/window/PictureChange.h"
 
+#include <utility>
+
 namespace pinxel {
 
 void PictureChange::MarkModified(bool bitmapShown) {
   // A mark without a bitmap would ask a later save to write nothing.
   Q_ASSERT(bitmapShown);
   m_modified = true;
+  m_colouredSinceRescale = true;
 }
+
+bool PictureChange::TakeColouringForRescale() { return std::exchange(m_colouredSinceRescale, false); }
 
 void PictureChange::SaveIfModified(const std::function<void()>& write) {
   if (!m_modified) return;
@@ -22,6 +27,7 @@ void PictureChange::MoveTo(const std::function<void()>& write, const std::functi
 
 PictureChange::Showing PictureChange::BeginShowing() {
   m_modified = false;
+  m_colouredSinceRescale = false;
   return ++m_newest;
 }
 

@@ -32,6 +32,11 @@ public:
   // `show` shows the next. A write that throws ends the move before anything else changes.
   void MoveTo(const std::function<void()>& write, const std::function<void()>& show);
 
+  // Answers whether the bitmap shown was coloured since it was last rescaled (a save does not
+  // change that), and forgets it: the rescale then starts from the bitmap shown, not from the
+  // picture as read, so a change of the window's size keeps the colouring.
+  bool TakeColouringForRescale();
+
   // The start of a showing: from now on it is the newest, and nothing shown is changed.
   Showing BeginShowing();
   // Runs `pendingEvents` in the middle of `showing`, which must be the newest then; answers
@@ -40,6 +45,7 @@ public:
 
 private:
   bool m_modified = false;
+  bool m_colouredSinceRescale = false;
   Showing m_newest = 0;
 };
 

@@ -58,6 +58,29 @@ TEST_F(WindowTest, ControlsAreScaledToTheWindowAndTheLabelFontFitted) {
   EXPECT_EQ(Inside(w).WorkBitmap(), coloured);
 }
 
+TEST_F(WindowTest, ResizingTheWindowKeepsAColouringNotYetSaved) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  TMainFrm& w = Open();
+  w.PB1MouseDown(Qt::LeftButton, {10, 10});
+  ASSERT_TRUE(Inside(w).PictureModified());
+  const QRgb filled = Inside(w).WorkBitmap().pixel(10, 10);
+  ASSERT_NE(filled, qRgb(255, 255, 255));
+  // Larger, then a window too small for a paint area, then back: the fill is there each time.
+  w.resize(1280, 1024);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Inside(w).WorkBitmap().size(), QSize(1064, 824));
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(14, 14), filled);
+  w.resize(1, 1);
+  QCoreApplication::processEvents();
+  w.resize(901, 689);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(10, 10), filled);
+  EXPECT_TRUE(Inside(w).PictureModified());
+  // Closing saves it.
+  w.close();
+  EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+}
+
 TEST_F(WindowTest, NoPrintSwitchHidesPrintAndSaveFromTheStart) {
   const bool hadSettings = QFile::exists(Settings().Path());
   Settings().WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, true);

@@ -60,6 +60,20 @@ TEST(PictureChange, EveryShowingStartsUnchanged) {
 
 // The clear's wipe lets pending events run: a click among them that shows another picture
 // makes the wipe's showing stale, and a fill among them marks the picture then shown.
+TEST(PictureChange, ARescaleTakesOverOnlyColouringNewerThanTheLastRescale) {
+  PictureChange change;
+  change.BeginShowing();
+  EXPECT_FALSE(change.TakeColouringForRescale());
+  change.MarkModified(true);
+  // A save keeps the colouring on screen: the next rescale still starts from it.
+  change.SaveIfModified([] {});
+  EXPECT_TRUE(change.TakeColouringForRescale());
+  EXPECT_FALSE(change.TakeColouringForRescale());
+  change.MarkModified(true);
+  change.BeginShowing();
+  EXPECT_FALSE(change.TakeColouringForRescale());
+}
+
 TEST(PictureChange, AShowingOvertakenWhileEventsRunIsStaleAndTheNewerMarkStays) {
   PictureChange change;
   const PictureChange::Showing wipe = change.BeginShowing();
