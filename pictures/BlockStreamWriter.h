@@ -14,8 +14,8 @@ namespace pinxel {
 QByteArray CompressBlockStream(const QByteArray& data, uint32_t blockSize = 4096, int level = 10);
 
 // UCL's level 7: a picture file is made while the family waits (an import, a pack), and on a
-// line drawing's page it compresses 6-7 times faster than level 10 for files about a fifth
-// larger (under 100 KB at 1600×1200); the reader is the same for every level.
+// line drawing's page it compresses 6-7 times faster than level 10 for files about a sixth
+// larger; the reader is the same for every level.
 constexpr int kPictureFileLevel = 7;
 
 // A whole picture file: the header, then the BMP file packed as a block stream.
