@@ -27,18 +27,11 @@ ROOMS = {
     "app/window": {"app", "app/settings"},
     "app/startup": {"app", "app/settings", "app/window"},
 }
-# Headers a room still includes against the rules above, each until its own step removes it.
-ROOM_EXCEPTIONS = {
-    ("app/window", "app/startup/StartupPreload.h"),
-    ("app/window", "app/startup/ArtWarmUp.h"),
-}
 
 
 def room_problem(path, header):
     room, wanted = os.path.dirname(path), os.path.dirname(header)
     if room not in ROOMS or wanted not in ROOMS or wanted == room or wanted in ROOMS[room]:
-        return None
-    if (room, header) in ROOM_EXCEPTIONS:
         return None
     return f'{path}: room {room} includes "{header}" of room {wanted}'
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/startup/StartupPreload.h"
+#include "app/window/StartupPreload.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/startup/FontConfiguration.h"
 
-#include "app/startup/BackgroundThread.h"
+#include "app/BackgroundThread.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/startup/ArtWarmUp.h"
+#include "app/window/ArtWarmUp.h"
 
 #include <QSize>
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "app/startup/StartupPreload.h"
 #include "app/window/ControlKinds.h"
 #include "app/window/Layout.h"
 #include "app/window/PictureChange.h"
 #include "app/window/SoundSource.h"
+#include "app/window/StartupPreload.h"
 #include "colouring/ColourChoice.h"
 #include "controls/SoundType.h"
 #include "design/WindowDesign.h"

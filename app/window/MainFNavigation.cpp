@@ -2,7 +2,7 @@
 #include "app/window/MainF.h"
 
 #include "app/ScopeExit.h"
-#include "app/startup/StartupPreload.h"
+#include "app/window/StartupPreload.h"
 #include "app/window/WaitCursor.h"
 #include "controls/PaintBox.h"
 #include "pictures/PictureFiles.h"

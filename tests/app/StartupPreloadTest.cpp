@@ -1,6 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/startup/StartupPreload.h"
+#include "app/window/StartupPreload.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QGuiApplication>

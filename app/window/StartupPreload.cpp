@@ -1,7 +1,7 @@
-#include "app/startup/StartupPreload.h"
+#include "app/window/StartupPreload.h"
 
+#include "app/BackgroundThread.h"
 #include "app/StartupTrace.h"
-#include "app/startup/BackgroundThread.h"
 #include "app/window/Layout.h"
 #include "app/window/PictureScaling.h"
 #include "pictures/PictureFiles.h"

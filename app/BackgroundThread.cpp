@@ -1,4 +1,4 @@
-#include "app/startup/BackgroundThread.h"
+#include "app/BackgroundThread.h"
 
 #include <sys/resource.h>
 #include <sys/syscall.h>

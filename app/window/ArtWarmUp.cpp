@@ -1,6 +1,6 @@
-#include "app/startup/ArtWarmUp.h"
+#include "app/window/ArtWarmUp.h"
 
-#include "app/startup/BackgroundThread.h"
+#include "app/BackgroundThread.h"
 #include "controls/ImageButton.h"
 
 #include <algorithm>
