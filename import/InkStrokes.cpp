@@ -60,4 +60,65 @@ void PaintOverStrokes(cv::Mat& bgr, const cv::Mat& strokes) {
   }
 }
 
+double EdgeShareOnStrokes(const cv::Mat& edge, double sharp, const cv::Mat& strokes) {
+  const cv::Mat strong = edge > sharp;
+  const int all = cv::countNonZero(strong);
+  if (all == 0) return 0;
+  // The edge of a stroke lies just outside its blended rim.
+  cv::Mat near;
+  cv::dilate(strokes, near, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  return double(cv::countNonZero(strong & near)) / all;
+}
+
+namespace {
+// Where the picture off the strokes falls apart into pieces the strokes enclose, every stroke
+// pixel joins the piece nearest to it: the pieces then meet on the strokes' centre lines,
+// closed wherever the strokes were closed. The pixels where two pieces meet, both sides.
+cv::Mat WhereEnclosedPiecesMeet(const cv::Mat& strokes) {
+  cv::Mat pieces;
+  cv::connectedComponents(strokes == 0, pieces, 4, CV_32S);
+  cv::Mat distance, nearest;
+  cv::distanceTransform(strokes, distance, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
+  double most = 0;
+  cv::minMaxLoc(nearest, nullptr, &most);
+  std::vector<int> pieceOf(size_t(most) + 1, 0);
+  for (int y = 0; y < strokes.rows; ++y) {
+    const auto* mask = strokes.ptr<uint8_t>(y);
+    const int* near = nearest.ptr<int>(y);
+    const int* piece = pieces.ptr<int>(y);
+    for (int x = 0; x < strokes.cols; ++x)
+      if (!mask[x]) pieceOf[size_t(near[x])] = piece[x];
+  }
+  for (int y = 0; y < strokes.rows; ++y) {
+    const auto* mask = strokes.ptr<uint8_t>(y);
+    const int* near = nearest.ptr<int>(y);
+    int* piece = pieces.ptr<int>(y);
+    for (int x = 0; x < strokes.cols; ++x)
+      if (mask[x]) piece[x] = pieceOf[size_t(near[x])];
+  }
+  cv::Mat meet(strokes.size(), CV_8U, cv::Scalar(0));
+  for (int y = 0; y < pieces.rows; ++y) {
+    const int* row = pieces.ptr<int>(y);
+    const int* below = y + 1 < pieces.rows ? pieces.ptr<int>(y + 1) : nullptr;
+    for (int x = 0; x < pieces.cols; ++x) {
+      if (x + 1 < pieces.cols && row[x] != row[x + 1]) meet.at<uint8_t>(y, x) = meet.at<uint8_t>(y, x + 1) = 255;
+      if (below && row[x] != below[x]) meet.at<uint8_t>(y, x) = meet.at<uint8_t>(y + 1, x) = 255;
+    }
+  }
+  return meet;
+}
+}  // namespace
+
+cv::Mat StrokeCentreLines(const cv::Mat& strokes, int thickest) {
+  if (cv::countNonZero(strokes) == 0) return cv::Mat(strokes.size(), CV_8U, cv::Scalar(0));
+  // A stroke that ends open (an antenna, a ray, a mouth) encloses nothing: the inner part of it,
+  // a fixed share of its own width, a band along its middle with rounded ends and no spurs.
+  cv::Mat distance, widest;
+  cv::distanceTransform(strokes > 0, distance, cv::DIST_L2, cv::DIST_MASK_5);
+  const int side = 2 * std::max(1, thickest) + 1;
+  cv::dilate(distance, widest, cv::getStructuringElement(cv::MORPH_ELLIPSE, {side, side}));
+  const cv::Mat band = (distance >= 0.75 * widest) & (distance > 0);
+  return band | WhereEnclosedPiecesMeet(strokes);
+}
+
 }  // namespace pinxel

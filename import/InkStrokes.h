@@ -12,4 +12,12 @@ cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest);
 // colours on either side meet on the stroke's centre line, where the page then draws it.
 void PaintOverStrokes(cv::Mat& bgr, const cv::Mat& strokes);
 
+// How much of the picture's sharp edges (`edge` above `sharp`) lie on `strokes`: near 1 for a
+// cartoon drawn with black outlines, near 0 for a photo, whose dark thin things are few.
+double EdgeShareOnStrokes(const cv::Mat& edge, double sharp, const cv::Mat& strokes);
+
+// The middle of `strokes` (thinner than `thickest` pixels), a quarter of each one's width: where
+// a cartoon's outline was, also between two areas of the same colour and where it ends open.
+cv::Mat StrokeCentreLines(const cv::Mat& strokes, int thickest);
+
 }  // namespace pinxel

@@ -22,8 +22,10 @@ constexpr double kKeptArea = 500;       // a small part with a strong edge all r
 constexpr double kKeptEdge = 14;        // ...from this mean edge strength (delta E per pixel) on
 constexpr double kThickestStroke = 18;  // a cartoon's outline is thinner than this...
 constexpr double kShortestStroke = 80;  // ...and longer
+constexpr double kShortestOutline = 24; // a cartoon's own strokes count from this length (a mouth)
 constexpr double kSharpEdge = 20;       // delta E per pixel: a drawn edge, not a photo's soft one
 constexpr double kMostContrast = 3;     // an enlarged picture's edges weigh at most this many times more
+constexpr double kOutlinedShare = 0.5;  // of the sharp edges on thin dark strokes: an outlined cartoon
 
 struct Detail {
   double graphScale;  // the segmentation's scale: larger, fewer first regions
@@ -89,8 +91,20 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   cv::Mat bgr = ResizedBgr(picture, work);
   // A cartoon's outlines are the lines themselves: painted over by the colours beside them,
   // which then meet on the outline's centre line instead of each side drawing its own.
-  PaintOverStrokes(bgr, ThinDarkStrokes(bgr, std::max(3, int(std::lround(kThickestStroke * workUnit))),
-                                        std::max(4, int(std::lround(kShortestStroke * workUnit)))));
+  const int thickest = std::max(3, int(std::lround(kThickestStroke * workUnit)));
+  const cv::Mat strokes = ThinDarkStrokes(bgr, thickest, std::max(4, int(std::lround(kShortestStroke * workUnit))));
+  // Where the outlines are the picture's drawing (most of its sharp edges lie on them), they are
+  // drawn as they are, also between two areas of one colour and where they end open; a photo's
+  // few dark thin things are left to the regions.
+  cv::Mat outlines;
+  {
+    cv::Mat original;
+    cv::cvtColor(bgr, original, cv::COLOR_BGR2Lab);
+    if (EdgeShareOnStrokes(EdgeStrength(original), kSharpEdge, strokes) >= kOutlinedShare)
+      outlines = StrokeCentreLines(
+          ThinDarkStrokes(bgr, thickest, std::max(4, int(std::lround(kShortestOutline * workUnit)))), thickest);
+  }
+  PaintOverStrokes(bgr, strokes);
   cv::Mat smooth, lab;
   cv::bilateralFilter(bgr, smooth, 7, 30, 4);
   cv::bilateralFilter(smooth, lab, 7, 30, 4);
@@ -140,6 +154,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
       if (below && row[x] != below[x]) boundary.at<uint8_t>(y, x) = boundary.at<uint8_t>(y + 1, x) = 255;
     }
   }
+  if (!outlines.empty()) boundary |= outlines;
   // The frame around the picture, treated as the regions treated the picture's edge.
   boundary.row(0).setTo(255);
   boundary.row(work.height - 1).setTo(255);

@@ -101,6 +101,26 @@ void DrawCrayon(QPainter& painter) {
   stroke(QColor(40, 80, 200), QPolygonF({{300, 440}, {300, 370}, {340, 370}, {340, 440}}));
 }
 
+void DrawColouredPage(QPainter& painter) {
+  painter.fillRect(QRect(0, 0, 800, 600), QColor(100, 160, 225));
+  painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::RoundCap));
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(QPointF(400, 350), 330, 110);  // the leaf
+  painter.drawLine(QPointF(80, 360), QPointF(720, 340));  // its middle vein
+  painter.drawEllipse(QPointF(400, 330), 120, 120);  // the beetle's body on it
+  painter.drawLine(QPointF(400, 210), QPointF(400, 450));  // its wings parted
+  painter.drawEllipse(QPointF(400, 170), 50, 45);  // its head
+  painter.drawLine(QPointF(380, 128), QPointF(350, 60));  // antennae
+  painter.drawLine(QPointF(420, 128), QPointF(450, 60));
+  painter.drawArc(QRectF(380, 170, 40, 25), 200 * 16, 140 * 16);  // a smile
+  for (int i = 0; i < 8; ++i) {  // the sun's rays around a white sun
+    const double angle = i * M_PI / 4;
+    painter.drawLine(QPointF(110 + 70 * std::cos(angle), 100 + 70 * std::sin(angle)),
+                     QPointF(110 + 100 * std::cos(angle), 100 + 100 * std::sin(angle)));
+  }
+  painter.drawEllipse(QPointF(110, 100), 50, 50);
+}
+
 // Soft light from one corner, grain and blur, as a phone photo has.
 QImage AsPhoto(QImage image) {
   QRandomGenerator random(11);
@@ -132,8 +152,10 @@ QImage DrawScene(Scene scene, QSize size) {
       case Scene::Photo: DrawHouse(painter, Qt::NoPen, true); break;
       case Scene::Crayon: DrawCrayon(painter); break;
       case Scene::Logo: DrawLogo(painter); break;
+      case Scene::ColouredPage: DrawColouredPage(painter); break;
     }
   }
+  if (scene == Scene::ColouredPage) return ThroughJpeg(image, 85).convertToFormat(QImage::Format_RGB32);
   return scene == Scene::Photo ? AsPhoto(image) : image;
 }
 

@@ -140,6 +140,7 @@ TEST(PhotoPage, EveryPageOfTheTestSetIsOneAChildCanColour) {
       {"cartoon", DrawScene(Scene::CartoonFlat)},
       {"photo of a drawn scene", DrawScene(Scene::Photo)},
       {"logo of colour fields", DrawScene(Scene::Logo)},
+      {"coloured page saved as JPEG", DrawScene(Scene::ColouredPage)},
   };
   for (const auto& [name, image] : set) {
     ASSERT_FALSE(image.isNull()) << name.toStdString();
@@ -249,6 +250,33 @@ TEST(PhotoPage, ACartoonsOutlinesBecomeTheLines) {
       }
   ASSERT_GT(lines, 0);
   EXPECT_GE(double(onInk) / lines, 0.83) << onInk << " of " << lines << " line pixels on the outlines";
+}
+
+TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
+  // A page coloured in part and saved as JPEG: the beetle's white wings on the white leaf are
+  // parted from it and from each other only by their outlines, which stay the lines; the
+  // antennae and the sun's rays, strokes that enclose nothing, are drawn too.
+  const QImage coloured = DrawScene(Scene::ColouredPage);
+  const CleanedPage page = MakeColouringPage(coloured);
+  const int leftWing = AreaAround(page, {360, 300}, coloured.width());
+  const int rightWing = AreaAround(page, {440, 300}, coloured.width());
+  const int leafAbove = AreaAround(page, {200, 320}, coloured.width());
+  const int leafBelow = AreaAround(page, {200, 400}, coloured.width());
+  const int head = AreaAround(page, {400, 160}, coloured.width());
+  const double scale = page.placedRect.width() / double(coloured.width());
+  const double wing = M_PI * 120 * 120 / 2 * scale * scale;  // less its outline
+  EXPECT_GT(leftWing, 0.7 * wing);
+  EXPECT_LT(leftWing, wing) << "the left wing is an area of its own, not the leaf's or the beetle's";
+  EXPECT_NE(leftWing, rightWing);
+  EXPECT_NE(leafAbove, leafBelow);
+  EXPECT_GT(head, 0);
+  EXPECT_LT(head, M_PI * 50 * 45 * scale * scale);
+  const auto inked = [&](QPointF at) {
+    const QPoint p = page.placedRect.topLeft() + QPoint(int(at.x() * scale), int(at.y() * scale));
+    return (page.image.pixel(p) & 0xffffff) == 0;
+  };
+  EXPECT_TRUE(inked({365, 94})) << "an antenna";
+  EXPECT_TRUE(inked({110, 15})) << "a ray of the sun";
 }
 
 TEST(PhotoPage, DetailSetsHowManyAreas) {
