@@ -7,6 +7,10 @@
 
 namespace pinxel {
 
+namespace {
+constexpr int kDarkInk = 80;  // grey level: a drawn line, not a shadow
+}  // namespace
+
 cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest) {
   cv::Mat grey;
   cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
@@ -16,8 +20,8 @@ cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest) {
   const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, {side, side});
   cv::Mat hat;
   cv::morphologyEx(grey, hat, cv::MORPH_BLACKHAT, square);
-  constexpr int kDark = 80, kContrast = 70;  // ink, not shading: dark and far below its ground
-  cv::Mat ink = (hat > kContrast) & (grey < kDark);
+  constexpr int kContrast = 70;  // ink, not shading: dark and far below its ground
+  cv::Mat ink = (hat > kContrast) & (grey < kDarkInk);
 
   cv::Mat pieces, stats, centroids;
   const int count = cv::connectedComponentsWithStats(ink, pieces, stats, centroids, 8, CV_32S);
@@ -119,6 +123,20 @@ cv::Mat StrokeCentreLines(const cv::Mat& strokes, int thickest) {
   cv::dilate(distance, widest, cv::getStructuringElement(cv::MORPH_ELLIPSE, {side, side}));
   const cv::Mat band = (distance >= 0.75 * widest) & (distance > 0);
   return band | WhereEnclosedPiecesMeet(strokes);
+}
+
+cv::Mat DrawnInk(const cv::Mat& bgr, int widest) {
+  cv::Mat grey;
+  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+  const cv::Mat dark = grey < kDarkInk;
+  // An opening keeps only what is wider than its element: the dark masses.
+  cv::Mat masses;
+  const int side = 2 * std::max(1, widest / 2) + 1;
+  cv::morphologyEx(dark, masses, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {side, side}));
+  // Slivers left at a mass's corners and rims would be lines too thin to hold at small sizes.
+  cv::Mat ink = dark & ~masses;
+  cv::morphologyEx(ink, ink, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
+  return ink;
 }
 
 }  // namespace pinxel

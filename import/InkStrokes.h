@@ -20,4 +20,9 @@ double EdgeShareOnStrokes(const cv::Mat& edge, double sharp, const cv::Mat& stro
 // a cartoon's outline was, also between two areas of the same colour and where it ends open.
 cv::Mat StrokeCentreLines(const cv::Mat& strokes, int thickest);
 
+// The dark pixels of a picture that belong to no dark mass: strokes, their ends and meeting
+// points, and dots narrower than `widest` (a fish's eye), as a cartoon drew them. A dark area
+// wider than that is left out but for slivers at its corners. CV_8U mask.
+cv::Mat DrawnInk(const cv::Mat& bgr, int widest);
+
 }  // namespace pinxel

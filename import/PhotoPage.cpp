@@ -23,6 +23,7 @@ constexpr double kKeptEdge = 14;        // ...from this mean edge strength (delt
 constexpr double kThickestStroke = 18;  // a cartoon's outline is thinner than this...
 constexpr double kShortestStroke = 80;  // ...and longer
 constexpr double kShortestOutline = 24; // a cartoon's own strokes count from this length (a mouth)
+constexpr double kWidestDot = 24;       // a cartoon's dark dots up to this size are ink, wider ones areas
 constexpr double kSharpEdge = 20;       // delta E per pixel: a drawn edge, not a photo's soft one
 constexpr double kMostContrast = 3;     // an enlarged picture's edges weigh at most this many times more
 constexpr double kOutlinedShare = 0.5;  // of the sharp edges on thin dark strokes: an outlined cartoon
@@ -169,6 +170,9 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   const double soften = std::max(0.7, 1.2 * unit);
   cv::GaussianBlur(lines, lines, {0, 0}, soften);
   lines = lines >= 128;
+  // An outlined cartoon's own ink is drawn as it is, at the page's scale: the lines keep its
+  // shape where strokes meet and its dots (eyes) stay dots; the dark masses stay areas.
+  if (!outlines.empty()) lines |= DrawnInk(ResizedBgr(picture, fitted), std::max(3, int(std::lround(kWidestDot * unit))));
 
   // Pieces of paper too small to colour become ink.
   cv::Mat paper = lines == 0, pieces, stats, centroids;

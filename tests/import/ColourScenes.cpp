@@ -113,6 +113,10 @@ void DrawColouredPage(QPainter& painter) {
   painter.drawLine(QPointF(380, 128), QPointF(350, 60));  // antennae
   painter.drawLine(QPointF(420, 128), QPointF(450, 60));
   painter.drawArc(QRectF(380, 170, 40, 25), 200 * 16, 140 * 16);  // a smile
+  painter.setBrush(Qt::black);
+  painter.drawEllipse(QPointF(382, 158), 2, 2);  // eyes, 10 pixels across with the pen
+  painter.drawEllipse(QPointF(418, 158), 2, 2);
+  painter.setBrush(Qt::white);
   for (int i = 0; i < 8; ++i) {  // the sun's rays around a white sun
     const double angle = i * M_PI / 4;
     painter.drawLine(QPointF(110 + 70 * std::cos(angle), 100 + 70 * std::sin(angle)),

@@ -255,7 +255,8 @@ TEST(PhotoPage, ACartoonsOutlinesBecomeTheLines) {
 TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
   // A page coloured in part and saved as JPEG: the beetle's white wings on the white leaf are
   // parted from it and from each other only by their outlines, which stay the lines; the
-  // antennae and the sun's rays, strokes that enclose nothing, are drawn too.
+  // antennae and the sun's rays, strokes that enclose nothing, are drawn too, and its eyes stay
+  // black dots.
   const QImage coloured = DrawScene(Scene::ColouredPage);
   const CleanedPage page = MakeColouringPage(coloured);
   const int leftWing = AreaAround(page, {360, 300}, coloured.width());
@@ -277,6 +278,7 @@ TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
   };
   EXPECT_TRUE(inked({365, 94})) << "an antenna";
   EXPECT_TRUE(inked({110, 15})) << "a ray of the sun";
+  EXPECT_TRUE(inked({382, 158}) && inked({418, 158})) << "the eyes";
 }
 
 TEST(PhotoPage, DetailSetsHowManyAreas) {
