@@ -1,5 +1,6 @@
 #include "import/PhotoPage.h"
 
+#include "import/ColourFlatness.h"
 #include "import/CvImage.h"
 #include "import/ImportError.h"
 #include "import/InkStrokes.h"
@@ -24,6 +25,9 @@ constexpr double kThickestStroke = 18;  // a cartoon's outline is thinner than t
 constexpr double kShortestStroke = 80;  // ...and longer
 constexpr double kShortestOutline = 24; // a cartoon's own strokes count from this length (a mouth)
 constexpr double kWidestDot = 24;       // a cartoon's dark dots up to this size are ink, wider ones areas
+constexpr double kTextureWidth = 20;    // a photo's texture finer than this goes before the regions are found
+constexpr int kFlatColours = 16;        // a flat picture has nearly all its pixels in this many colours:
+constexpr double kFlatShare = 0.65;     // at least this share
 constexpr double kSharpEdge = 20;       // delta E per pixel: a drawn edge, not a photo's soft one
 constexpr double kMostContrast = 3;     // an enlarged picture's edges weigh at most this many times more
 constexpr double kOutlinedShare = 0.5;  // of the sharp edges on thin dark strokes: an outlined cartoon
@@ -106,6 +110,15 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
           ThinDarkStrokes(bgr, thickest, std::max(4, int(std::lround(kShortestOutline * workUnit)))), thickest);
   }
   PaintOverStrokes(bgr, strokes);
+  // A photo's texture (fur's stripes, grain, a shelf's clutter) would become areas of its own:
+  // a median wider than the texture and narrower than a part that matters (an eye) takes it
+  // out, keeping the borders of larger things. A flat picture has no texture but thin parts
+  // and corners the median would round off.
+  if (CommonestColoursShare(bgr, kFlatColours) < kFlatShare) {
+    cv::Mat calm;
+    cv::medianBlur(bgr, calm, 2 * std::max(1, int(std::lround(kTextureWidth * workUnit / 2))) + 1);
+    bgr = calm;
+  }
   cv::Mat smooth, lab;
   cv::bilateralFilter(bgr, smooth, 7, 30, 4);
   cv::bilateralFilter(smooth, lab, 7, 30, 4);

@@ -1,6 +1,7 @@
 // Photos and colour pictures made into pages of areas: which way an image goes, and the
 // figures of every page of the test set (areas a child can hit, no page-sized area, thin
 // lines on the photo's real edges, no leak at any paint-area size).
+#include "import/ColourFlatness.h"
 #include "import/CvImage.h"
 #include "import/ImageKind.h"
 #include "import/ImportError.h"
@@ -105,6 +106,32 @@ TEST(PhotoPage, TheKindOfImageDecidesTheWay) {
     ASSERT_FALSE(c.image.isNull()) << c.name;
     EXPECT_STREQ(KindName(ClassifyImage(c.image)), KindName(c.kind)) << c.name;
   }
+}
+
+TEST(PhotoPage, FlatPicturesAreToldFromPhotos) {
+  // Only a photo's texture is smoothed away; a flat picture's thin parts and corners are kept.
+  const struct {
+    const char* name;
+    QImage image;
+    bool flat;
+  } cases[] = {
+      {"cartoon", DrawScene(Scene::CartoonFlat), true},
+      {"cartoon with outlines", DrawScene(Scene::CartoonOutlined), true},
+      {"logo of colour fields", DrawScene(Scene::Logo), true},
+      {"coloured page saved as JPEG", DrawScene(Scene::ColouredPage), true},
+      {"logo photographed flat", QImage(test::DataPath("photos/logo.jpg")), true},
+      {"photo of a drawn scene", DrawScene(Scene::Photo), false},
+      {"cat", QImage(test::DataPath("photos/chelsea.jpg")), false},
+      {"rocket at night", QImage(test::DataPath("photos/rocket.jpg")), false},
+      {"motorbike", QImage(test::DataPath("photos/motorcycle.jpg")), false},
+  };
+  for (const auto& [name, image, flat] : cases) {
+    ASSERT_FALSE(image.isNull()) << name;
+    const cv::Mat bgr = ResizedBgr(image, FitSize({image.width(), image.height()}, {776, 576}));
+    const double share = CommonestColoursShare(bgr, 16);
+    EXPECT_EQ(share >= 0.65, flat) << name << ": " << share;
+  }
+  EXPECT_EQ(CommonestColoursShare(cv::Mat(4, 4, CV_8UC3, cv::Scalar(1, 2, 3)), 16), 1.0);
 }
 
 TEST(PhotoPage, AlmostUniformImagesAreRefusedButMayBeTheBlankPage) {
