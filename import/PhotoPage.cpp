@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <opencv2/imgproc.hpp>
 
 namespace pinxel {
@@ -31,6 +32,7 @@ constexpr double kFlatShare = 0.65;     // at least this share
 constexpr double kSharpEdge = 20;       // delta E per pixel: a drawn edge, not a photo's soft one
 constexpr double kMostContrast = 3;     // an enlarged picture's edges weigh at most this many times more
 constexpr double kOutlinedShare = 0.5;  // of the sharp edges on thin dark strokes: an outlined cartoon
+constexpr double kDrawnBorder = 14;     // mean edge strength along a border an outlined cartoon drew
 
 struct Detail {
   double graphScale;  // the segmentation's scale: larger, fewer first regions
@@ -154,7 +156,11 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
   OpenRegions(labels, neck);
   count = Relabel(labels);
-  AbsorbSmallRegions(labels, count, lab, inset, core, keep);
+  count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
+  // In an outlined cartoon every border worth a line was drawn sharp; regions parted only by
+  // a soft one (JPEG's ringing beside a stroke, a faint shade) are one area.
+  if (!outlines.empty())
+    count = MergeRegions(labels, count, lab, edge, {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
 
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the

@@ -364,7 +364,11 @@ int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double in
 
     DisjointSets sets(count);
     bool merged = false;
+    // A small region that has just taken in a smaller one (a dark spot its blurred rim) is
+    // weighed again whole in the next round instead of going on with the rim's weak boundary.
+    std::vector<uint8_t> grown(size_t(count), 0);
     for (int l : small) {
+      if (grown[size_t(sets.Find(l))]) continue;
       int best = -1;
       double bestDistance = 0;
       for (const auto& [n, shared] : neighbours[size_t(l)]) {
@@ -377,6 +381,7 @@ int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double in
       const int own = sets.Find(l);
       sets.Attach(own, best);
       colours[size_t(best)].Add(colours[size_t(own)]);
+      grown[size_t(best)] = 1;
       merged = true;
     }
     count = Compact(labels, sets, count);

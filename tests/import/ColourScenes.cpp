@@ -109,6 +109,10 @@ void DrawColouredPage(QPainter& painter) {
   painter.drawLine(QPointF(80, 360), QPointF(720, 340));  // its middle vein
   painter.drawEllipse(QPointF(400, 330), 120, 120);  // the beetle's body on it
   painter.drawLine(QPointF(400, 210), QPointF(400, 450));  // its wings parted
+  painter.setBrush(Qt::black);
+  for (const QPointF spot : {QPointF(345, 290), QPointF(455, 290), QPointF(350, 380), QPointF(450, 380)})
+    painter.drawEllipse(spot, 18, 18);  // its spots
+  painter.setBrush(Qt::white);
   painter.drawEllipse(QPointF(400, 170), 50, 45);  // its head
   painter.drawLine(QPointF(380, 128), QPointF(350, 60));  // antennae
   painter.drawLine(QPointF(420, 128), QPointF(450, 60));
@@ -123,6 +127,7 @@ void DrawColouredPage(QPainter& painter) {
                      QPointF(110 + 100 * std::cos(angle), 100 + 100 * std::sin(angle)));
   }
   painter.drawEllipse(QPointF(110, 100), 50, 50);
+  painter.drawRoundedRect(QRectF(560, 60, 160, 60), 30, 30);  // a cloud
 }
 
 // Soft light from one corner, grain and blur, as a phone photo has.

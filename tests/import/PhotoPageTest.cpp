@@ -286,8 +286,8 @@ TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
   // black dots.
   const QImage coloured = DrawScene(Scene::ColouredPage);
   const CleanedPage page = MakeColouringPage(coloured);
-  const int leftWing = AreaAround(page, {360, 300}, coloured.width());
-  const int rightWing = AreaAround(page, {440, 300}, coloured.width());
+  const int leftWing = AreaAround(page, {375, 335}, coloured.width());
+  const int rightWing = AreaAround(page, {425, 335}, coloured.width());
   const int leafAbove = AreaAround(page, {200, 320}, coloured.width());
   const int leafBelow = AreaAround(page, {200, 400}, coloured.width());
   const int head = AreaAround(page, {400, 160}, coloured.width());
@@ -306,6 +306,11 @@ TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
   EXPECT_TRUE(inked({365, 94})) << "an antenna";
   EXPECT_TRUE(inked({110, 15})) << "a ray of the sun";
   EXPECT_TRUE(inked({382, 158}) && inked({418, 158})) << "the eyes";
+  // Sky, sun, cloud, four parts of the leaf, two wings, four spots and the head: no more areas
+  // along JPEG's ringing beside the outlines.
+  const PageFigures figures = MeasurePage(page, coloured);
+  EXPECT_GE(figures.areas, 13) << figures.describe().toStdString();
+  EXPECT_LE(figures.areas + figures.smallAreas, 15) << figures.describe().toStdString();
 }
 
 TEST(PhotoPage, DetailSetsHowManyAreas) {

@@ -36,6 +36,17 @@ TEST(Regions, ASmallPartWithAStrongEdgeAllRoundStays) {
 
   cv::Mat tooSmall = labels.clone();
   EXPECT_EQ(AbsorbSmallRegions(tooSmall, 3, lab, inset, core, {edge, 10, 200}), 1);
+
+  // The dark dot found as a core and its blurred rim round most of it, two regions parted by
+  // no edge: the core takes in the rim and the two stay, together, as the dot.
+  cv::Mat split = labels.clone();
+  cv::circle(split, {50, 60}, 6, cv::Scalar(3), cv::FILLED);
+  cv::circle(split, {52, 60}, 4, cv::Scalar(1), cv::FILLED);
+  cv::circle(lab, {50, 60}, 6, cv::Scalar(60, 128, 128), cv::FILLED);
+  cv::circle(lab, {52, 60}, 4, cv::Scalar(30, 128, 128), cv::FILLED);
+  EXPECT_EQ(AbsorbSmallRegions(split, 4, lab, inset, core, {edge, 10, 100}), 2) << "neither is large enough alone";
+  EXPECT_NE(split.at<int>(60, 50), split.at<int>(5, 5)) << "the dark dot stays";
+  EXPECT_EQ(split.at<int>(60, 50), split.at<int>(60, 45)) << "with its rim";
 }
 
 }  // namespace pinxel
