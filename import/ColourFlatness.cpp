@@ -12,7 +12,8 @@ double CommonestColoursShare(const cv::Mat& bgr, int count) {
   std::vector<int> pixels(1 << 15, 0);
   for (int y = 0; y < bgr.rows; ++y) {
     const auto* row = bgr.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < bgr.cols; ++x) ++pixels[size_t((row[x][0] >> 3) << 10 | (row[x][1] >> 3) << 5 | row[x][2] >> 3)];
+    for (int x = 0; x < bgr.cols; ++x)
+      ++pixels[size_t((row[x][0] >> 3) << 10 | (row[x][1] >> 3) << 5 | row[x][2] >> 3)];
   }
   const auto commonest = pixels.begin() + std::min<ptrdiff_t>(count, ptrdiff_t(pixels.size()));
   std::partial_sort(pixels.begin(), commonest, pixels.end(), std::greater<>());

@@ -16,23 +16,23 @@ namespace pinxel {
 
 namespace {
 // Sizes in pixels of a 1600x1200 page; other page sizes scale them.
-constexpr int kMargin = 24;             // white around the fitted picture
-constexpr double kLineWidth = 7;        // the bundled pictures' lines: no leak at any paint-area size
-constexpr double kWorkShrink = 2;       // the regions are found at half the page's scale
-constexpr double kClickable = 1600;     // an area keeps at least this many pixels inside its lines
-constexpr double kKeptArea = 500;       // a small part with a strong edge all round keeps...
-constexpr double kKeptEdge = 14;        // ...from this mean edge strength (delta E per pixel) on
-constexpr double kThickestStroke = 18;  // a cartoon's outline is thinner than this...
-constexpr double kShortestStroke = 80;  // ...and longer
-constexpr double kShortestOutline = 24; // a cartoon's own strokes count from this length (a mouth)
-constexpr double kWidestDot = 24;       // a cartoon's dark dots up to this size are ink, wider ones areas
-constexpr double kTextureWidth = 20;    // a photo's texture finer than this goes before the regions are found
-constexpr int kFlatColours = 16;        // a flat picture has nearly all its pixels in this many colours:
-constexpr double kFlatShare = 0.65;     // at least this share
-constexpr double kSharpEdge = 20;       // delta E per pixel: a drawn edge, not a photo's soft one
-constexpr double kMostContrast = 3;     // an enlarged picture's edges weigh at most this many times more
-constexpr double kOutlinedShare = 0.5;  // of the sharp edges on thin dark strokes: an outlined cartoon
-constexpr double kDrawnBorder = 14;     // mean edge strength along a border an outlined cartoon drew
+constexpr int kMargin = 24;              // white around the fitted picture
+constexpr double kLineWidth = 7;         // the bundled pictures' lines: no leak at any paint-area size
+constexpr double kWorkShrink = 2;        // the regions are found at half the page's scale
+constexpr double kClickable = 1600;      // an area keeps at least this many pixels inside its lines
+constexpr double kKeptArea = 500;        // a small part with a strong edge all round keeps...
+constexpr double kKeptEdge = 14;         // ...from this mean edge strength (delta E per pixel) on
+constexpr double kThickestStroke = 18;   // a cartoon's outline is thinner than this...
+constexpr double kShortestStroke = 80;   // ...and longer
+constexpr double kShortestOutline = 24;  // a cartoon's own strokes count from this length (a mouth)
+constexpr double kWidestDot = 24;        // a cartoon's dark dots up to this size are ink, wider ones areas
+constexpr double kTextureWidth = 20;     // a photo's texture finer than this goes before the regions are found
+constexpr int kFlatColours = 16;         // a flat picture has nearly all its pixels in this many colours:
+constexpr double kFlatShare = 0.65;      // at least this share
+constexpr double kSharpEdge = 20;        // delta E per pixel: a drawn edge, not a photo's soft one
+constexpr double kMostContrast = 3;      // an enlarged picture's edges weigh at most this many times more
+constexpr double kOutlinedShare = 0.5;   // of the sharp edges on thin dark strokes: an outlined cartoon
+constexpr double kDrawnBorder = 14;      // mean edge strength along a border an outlined cartoon drew
 
 struct Detail {
   double graphScale;  // the segmentation's scale: larger, fewer first regions
@@ -160,7 +160,8 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // In an outlined cartoon every border worth a line was drawn sharp; regions parted only by
   // a soft one (JPEG's ringing beside a stroke, a faint shade) are one area.
   if (!outlines.empty())
-    count = MergeRegions(labels, count, lab, edge, {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
+    count =
+        MergeRegions(labels, count, lab, edge, {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
 
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the
@@ -191,7 +192,8 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   lines = lines >= 128;
   // An outlined cartoon's own ink is drawn as it is, at the page's scale: the lines keep its
   // shape where strokes meet and its dots (eyes) stay dots; the dark masses stay areas.
-  if (!outlines.empty()) lines |= DrawnInk(ResizedBgr(picture, fitted), std::max(3, int(std::lround(kWidestDot * unit))));
+  if (!outlines.empty())
+    lines |= DrawnInk(ResizedBgr(picture, fitted), std::max(3, int(std::lround(kWidestDot * unit))));
 
   // Pieces of paper too small to colour become ink.
   cv::Mat paper = lines == 0, pieces, stats, centroids;
