@@ -127,6 +127,11 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
 
   const cv::Mat edge = EdgeStrength(lab);
+  // Merging weighs a boundary by the strongest edge beside it: the smoothing of the regions may
+  // have moved a boundary a pixel off its edge (a painted-over outline's seam), and it still
+  // lies on that edge.
+  cv::Mat edgeNearby;
+  cv::dilate(edge, edgeNearby, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
 
   const double clickable = kClickable * workUnit * workUnit;
   const double inset = (kLineWidth / 2 + 6) * workUnit;
@@ -148,7 +153,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   OpenRegions(labels, neck);
   count = Relabel(labels);
   count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
-  count = MergeRegions(labels, count, lab, edge, detail.rules);
+  count = MergeRegions(labels, count, lab, edgeNearby, detail.rules);
   // Boundaries drawn sharp all along stay where they are: a cartoon's corners stay corners and its
   // small parts do not shrink away; soft boundaries of a photo are straightened.
   SmoothBoundaries(labels, smoothing + 3, 4, SharpBoundaries(labels, count, edge, kSharpEdge));
@@ -160,8 +165,8 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // In an outlined cartoon every border worth a line was drawn sharp; regions parted only by
   // a soft one (JPEG's ringing beside a stroke, a faint shade) are one area.
   if (!outlines.empty())
-    count =
-        MergeRegions(labels, count, lab, edge, {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
+    count = MergeRegions(labels, count, lab, edgeNearby,
+                         {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
 
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the

@@ -105,9 +105,10 @@ void DrawColouredPage(QPainter& painter) {
   painter.fillRect(QRect(0, 0, 800, 600), QColor(100, 160, 225));
   painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::RoundCap));
   painter.setBrush(Qt::white);
-  painter.drawEllipse(QPointF(400, 350), 330, 110);        // the leaf
-  painter.drawLine(QPointF(80, 360), QPointF(720, 340));   // its middle vein
-  painter.drawEllipse(QPointF(400, 330), 120, 120);        // the beetle's body on it
+  painter.drawEllipse(QPointF(400, 350), 330, 110);       // the leaf
+  painter.drawLine(QPointF(80, 360), QPointF(720, 340));  // its middle vein
+  painter.setBrush(QColor(225, 55, 50));
+  painter.drawEllipse(QPointF(400, 330), 120, 120);        // the beetle's body on it, coloured red
   painter.drawLine(QPointF(400, 210), QPointF(400, 450));  // its wings parted
   painter.setBrush(Qt::black);
   for (const QPointF spot : {QPointF(345, 290), QPointF(455, 290), QPointF(350, 380), QPointF(450, 380)})

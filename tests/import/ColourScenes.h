@@ -8,8 +8,9 @@ namespace pinxel {
 // house under the sun on a hill, as a flat cartoon (with or without black outlines), as a
 // photo (soft, shaded, noisy, through JPEG), as a child's crayon drawing on white paper;
 // a logo of colour fields with white outlines between them; and a colouring page coloured in
-// part and saved as JPEG (a beetle on a leaf: white areas beside white areas, parted only by
-// their black outlines, and strokes that end open). Format_RGB32.
+// part and saved as JPEG (a red beetle with black spots on a white leaf: areas beside areas of
+// their own colour, parted only by their black outlines, and strokes that end open).
+// Format_RGB32.
 enum class Scene { CartoonOutlined, CartoonFlat, Photo, Crayon, Logo, ColouredPage };
 
 QImage DrawScene(Scene scene, QSize size = QSize(800, 600));

@@ -280,10 +280,10 @@ TEST(PhotoPage, ACartoonsOutlinesBecomeTheLines) {
 }
 
 TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
-  // A page coloured in part and saved as JPEG: the beetle's white wings on the white leaf are
-  // parted from it and from each other only by their outlines, which stay the lines; the
-  // antennae and the sun's rays, strokes that enclose nothing, are drawn too, and its eyes stay
-  // black dots.
+  // A page coloured in part and saved as JPEG: the beetle's red wings are parted from each other,
+  // and the white leaf's parts from each other, only by their outlines, which stay the lines;
+  // the wings keep their black spots; the antennae and the sun's rays, strokes that enclose
+  // nothing, are drawn too, and its eyes stay black dots.
   const QImage coloured = DrawScene(Scene::ColouredPage);
   const CleanedPage page = MakeColouringPage(coloured);
   const int leftWing = AreaAround(page, {375, 335}, coloured.width());
@@ -295,6 +295,11 @@ TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
   const double wing = M_PI * 120 * 120 / 2 * scale * scale;  // less its outline
   EXPECT_GT(leftWing, 0.7 * wing);
   EXPECT_LT(leftWing, wing) << "the left wing is an area of its own, not the leaf's or the beetle's";
+  for (const QPointF spot : {QPointF(345, 290), QPointF(455, 290), QPointF(350, 380), QPointF(450, 380)}) {
+    const int area = AreaAround(page, spot, coloured.width());
+    EXPECT_GT(area, 0.5 * M_PI * 18 * 18 * scale * scale) << "a spot at " << spot.x() << ", " << spot.y();
+    EXPECT_LT(area, 1.2 * M_PI * 18 * 18 * scale * scale) << "a spot at " << spot.x() << ", " << spot.y();
+  }
   EXPECT_NE(leftWing, rightWing);
   EXPECT_NE(leafAbove, leafBelow);
   EXPECT_GT(head, 0);
@@ -311,6 +316,27 @@ TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
   const PageFigures figures = MeasurePage(page, coloured);
   EXPECT_GE(figures.areas, 13) << figures.describe().toStdString();
   EXPECT_LE(figures.areas + figures.smallAreas, 15) << figures.describe().toStdString();
+}
+
+TEST(PhotoPage, AColouredPageSavedAsJpegComesBackAsItsPage) {
+  // The bundled ladybird coloured in (a red body with black spots) and saved as a small JPEG:
+  // the red wings stay two areas, mirror images of each other (no stray line takes a strip off
+  // one), and each black spot an area of its own.
+  const QImage coloured(test::DataPath("photos/coloured-page.jpg"));
+  ASSERT_EQ(coloured.size(), QSize(800, 600));
+  const CleanedPage page = MakeColouringPage(coloured);
+  const double scale = page.placedRect.width() / double(coloured.width());
+  const int leftWing = AreaAround(page, {360, 440}, coloured.width());
+  const int rightWing = AreaAround(page, {440, 440}, coloured.width());
+  EXPECT_GT(leftWing, 8000 * scale * scale);
+  EXPECT_LT(leftWing, 20000 * scale * scale) << "the left wing is an area of its own";
+  EXPECT_NE(leftWing, rightWing);
+  EXPECT_NEAR(leftWing, rightWing, 0.05 * rightWing);
+  for (const QPointF spot : {QPointF(345, 315), QPointF(455, 315), QPointF(340, 405), QPointF(460, 405)}) {
+    const int area = AreaAround(page, spot, coloured.width());
+    EXPECT_GT(area, 300 * scale * scale) << "a spot at " << spot.x() << ", " << spot.y();
+    EXPECT_LT(area, 2000 * scale * scale) << "a spot at " << spot.x() << ", " << spot.y();
+  }
 }
 
 TEST(PhotoPage, DetailSetsHowManyAreas) {
