@@ -1,5 +1,8 @@
 #include "import/InkStrokes.h"
 
+#include "import/NearestFill.h"
+#include "import/Regions.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -39,30 +42,7 @@ cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest) {
   return strokes;
 }
 
-void PaintOverStrokes(cv::Mat& bgr, const cv::Mat& strokes) {
-  if (cv::countNonZero(strokes) == 0 || cv::countNonZero(strokes) == int(strokes.total())) return;
-  // Every pixel off the strokes is a seed (a zero of the transform's input); a stroke's pixel
-  // learns the seed nearest to it, however deep inside the stroke it lies.
-  cv::Mat distance, nearest;
-  cv::distanceTransform(strokes, distance, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
-  double most = 0;
-  cv::minMaxLoc(nearest, nullptr, &most);
-  auto colourOf = std::vector<cv::Vec3b>(size_t(most) + 1);
-  for (int y = 0; y < bgr.rows; ++y) {
-    const auto* mask = strokes.ptr<uint8_t>(y);
-    const int* near = nearest.ptr<int>(y);
-    const auto* pixel = bgr.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < bgr.cols; ++x)
-      if (!mask[x]) colourOf[size_t(near[x])] = pixel[x];
-  }
-  for (int y = 0; y < bgr.rows; ++y) {
-    const auto* mask = strokes.ptr<uint8_t>(y);
-    const int* near = nearest.ptr<int>(y);
-    auto* pixel = bgr.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < bgr.cols; ++x)
-      if (mask[x]) pixel[x] = colourOf[size_t(near[x])];
-  }
-}
+void PaintOverStrokes(cv::Mat& bgr, const cv::Mat& strokes) { FillFromNearest<cv::Vec3b>(bgr, strokes); }
 
 double EdgeShareOnStrokes(const cv::Mat& edge, double sharp, const cv::Mat& strokes) {
   const cv::Mat strong = edge > sharp;
@@ -81,35 +61,8 @@ namespace {
 cv::Mat WhereEnclosedPiecesMeet(const cv::Mat& strokes) {
   cv::Mat pieces;
   cv::connectedComponents(strokes == 0, pieces, 4, CV_32S);
-  cv::Mat distance, nearest;
-  cv::distanceTransform(strokes, distance, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
-  double most = 0;
-  cv::minMaxLoc(nearest, nullptr, &most);
-  std::vector<int> pieceOf(size_t(most) + 1, 0);
-  for (int y = 0; y < strokes.rows; ++y) {
-    const auto* mask = strokes.ptr<uint8_t>(y);
-    const int* near = nearest.ptr<int>(y);
-    const int* piece = pieces.ptr<int>(y);
-    for (int x = 0; x < strokes.cols; ++x)
-      if (!mask[x]) pieceOf[size_t(near[x])] = piece[x];
-  }
-  for (int y = 0; y < strokes.rows; ++y) {
-    const auto* mask = strokes.ptr<uint8_t>(y);
-    const int* near = nearest.ptr<int>(y);
-    int* piece = pieces.ptr<int>(y);
-    for (int x = 0; x < strokes.cols; ++x)
-      if (mask[x]) piece[x] = pieceOf[size_t(near[x])];
-  }
-  cv::Mat meet(strokes.size(), CV_8U, cv::Scalar(0));
-  for (int y = 0; y < pieces.rows; ++y) {
-    const int* row = pieces.ptr<int>(y);
-    const int* below = y + 1 < pieces.rows ? pieces.ptr<int>(y + 1) : nullptr;
-    for (int x = 0; x < pieces.cols; ++x) {
-      if (x + 1 < pieces.cols && row[x] != row[x + 1]) meet.at<uint8_t>(y, x) = meet.at<uint8_t>(y, x + 1) = 255;
-      if (below && row[x] != below[x]) meet.at<uint8_t>(y, x) = meet.at<uint8_t>(y + 1, x) = 255;
-    }
-  }
-  return meet;
+  FillFromNearest<int>(pieces, strokes);
+  return LabelBoundaries(pieces);
 }
 }  // namespace
 

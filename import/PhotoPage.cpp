@@ -171,15 +171,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the
   // edges smoothed so no stair-steps of the work map show.
-  cv::Mat boundary(work, CV_8U, cv::Scalar(0));
-  for (int y = 0; y < work.height; ++y) {
-    const int* row = labels.ptr<int>(y);
-    const int* below = y + 1 < work.height ? labels.ptr<int>(y + 1) : nullptr;
-    for (int x = 0; x < work.width; ++x) {
-      if (x + 1 < work.width && row[x] != row[x + 1]) boundary.at<uint8_t>(y, x) = boundary.at<uint8_t>(y, x + 1) = 255;
-      if (below && row[x] != below[x]) boundary.at<uint8_t>(y, x) = boundary.at<uint8_t>(y + 1, x) = 255;
-    }
-  }
+  cv::Mat boundary = LabelBoundaries(labels);
   if (!outlines.empty()) boundary |= outlines;
   // The frame around the picture, treated as the regions treated the picture's edge.
   boundary.row(0).setTo(255);

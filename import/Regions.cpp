@@ -1,5 +1,7 @@
 #include "import/Regions.h"
 
+#include "import/NearestFill.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -314,27 +316,20 @@ cv::Mat BoundaryDistance(const cv::Mat& labels) {
 }
 }  // namespace
 
+cv::Mat LabelBoundaries(const cv::Mat& labels) {
+  cv::Mat boundary(labels.size(), CV_8U, cv::Scalar(0));
+  ForBoundaryPairs(labels, [&](int, int, int x0, int y0, int x1, int y1) {
+    boundary.at<uint8_t>(y0, x0) = 255;
+    boundary.at<uint8_t>(y1, x1) = 255;
+  });
+  return boundary;
+}
+
 void OpenRegions(cv::Mat& labels, double radius) {
   const cv::Mat distance = BoundaryDistance(labels);
   const cv::Mat outside = distance <= radius;
   if (cv::countNonZero(outside) == int(outside.total())) return;  // nothing is thick enough to keep
-  cv::Mat toCore, nearest;
-  cv::distanceTransform(outside, toCore, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
-  double most = 0;
-  cv::minMaxLoc(nearest, nullptr, &most);
-  auto labelOf = std::vector<int>(size_t(most) + 1, 0);
-  for (int y = 0; y < labels.rows; ++y) {
-    const uint8_t* out = outside.ptr<uint8_t>(y);
-    const int* near = nearest.ptr<int>(y);
-    const int* row = labels.ptr<int>(y);
-    for (int x = 0; x < labels.cols; ++x)
-      if (!out[x]) labelOf[size_t(near[x])] = row[x];
-  }
-  for (int y = 0; y < labels.rows; ++y) {
-    const int* near = nearest.ptr<int>(y);
-    int* row = labels.ptr<int>(y);
-    for (int x = 0; x < labels.cols; ++x) row[x] = labelOf[size_t(near[x])];
-  }
+  FillFromNearest<int>(labels, outside);
 }
 
 int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double inset, int core, const KeepRule& keep) {

@@ -45,6 +45,9 @@ cv::Mat SharpBoundaries(const cv::Mat& labels, int count, const cv::Mat& edge, d
 // Labels may then be split or gone; Relabel after it.
 void SmoothBoundaries(cv::Mat& labels, int radius, int rounds, const cv::Mat& pinned = {});
 
+// The pixels on each side of every place where the label changes (4-neighbours). CV_8U.
+cv::Mat LabelBoundaries(const cv::Mat& labels);
+
 // Every 4-connected piece its own label again. Gives the label count.
 int Relabel(cv::Mat& labels);
 
