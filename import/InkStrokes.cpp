@@ -14,7 +14,7 @@ namespace {
 constexpr int kDarkInk = 80;  // grey level: a drawn line, not a shadow
 }  // namespace
 
-cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest) {
+DarkStrokes::DarkStrokes(const cv::Mat& bgr, int thickest) {
   cv::Mat grey;
   cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
   // A closing wider than a stroke fills it with its surroundings' brightness; the difference
@@ -24,18 +24,21 @@ cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest) {
   cv::Mat hat;
   cv::morphologyEx(grey, hat, cv::MORPH_BLACKHAT, square);
   constexpr int kContrast = 70;  // ink, not shading: dark and far below its ground
-  cv::Mat ink = (hat > kContrast) & (grey < kDarkInk);
+  const cv::Mat ink = (hat > kContrast) & (grey < kDarkInk);
 
-  cv::Mat pieces, stats, centroids;
-  const int count = cv::connectedComponentsWithStats(ink, pieces, stats, centroids, 8, CV_32S);
-  std::vector<uint8_t> keep(size_t(count), 0);
+  cv::Mat stats, centroids;
+  const int count = cv::connectedComponentsWithStats(ink, m_pieces, stats, centroids, 8, CV_32S);
+  m_extent.assign(size_t(count), 0);
   for (int i = 1; i < count; ++i)
-    keep[size_t(i)] = std::max(stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT)) >= shortest;
-  cv::Mat strokes(bgr.size(), CV_8U, cv::Scalar(0));
-  for (int y = 0; y < pieces.rows; ++y) {
-    const int* row = pieces.ptr<int>(y);
+    m_extent[size_t(i)] = std::max(stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+}
+
+cv::Mat DarkStrokes::LongerThan(int shortest) const {
+  cv::Mat strokes(m_pieces.size(), CV_8U, cv::Scalar(0));
+  for (int y = 0; y < m_pieces.rows; ++y) {
+    const int* row = m_pieces.ptr<int>(y);
     auto* out = strokes.ptr<uint8_t>(y);
-    for (int x = 0; x < pieces.cols; ++x) out[x] = keep[size_t(row[x])] ? 255 : 0;
+    for (int x = 0; x < m_pieces.cols; ++x) out[x] = row[x] > 0 && m_extent[size_t(row[x])] >= shortest ? 255 : 0;
   }
   // The anti-aliased rim is half ink, half ground: it goes with the stroke.
   cv::dilate(strokes, strokes, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));

@@ -1,12 +1,23 @@
 #pragma once
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 namespace pinxel {
 
 // The dark thin strokes of a picture (a cartoon's outlines): pixels much darker than their
-// surroundings, in pieces thinner than `thickest` and longer than `shortest` pixels, with
-// their blended rim. Dark dots (eyes, buttons) and dark masses are not strokes. CV_8U mask.
-cv::Mat ThinDarkStrokes(const cv::Mat& bgr, int thickest, int shortest);
+// surroundings, in pieces thinner than `thickest` pixels. Dark dots (eyes, buttons) and dark
+// masses are not strokes. Found once; the strokes of any least length are then taken from it.
+class DarkStrokes {
+public:
+  DarkStrokes(const cv::Mat& bgr, int thickest);
+  // The pieces at least `shortest` pixels long, with their blended rim. CV_8U mask.
+  cv::Mat LongerThan(int shortest) const;
+
+private:
+  cv::Mat m_pieces;           // CV_32S, 0 off the ink
+  std::vector<int> m_extent;  // each piece's longer side
+};
 
 // Paints every pixel of `strokes` in the colour of the nearest pixel outside them: the
 // colours on either side meet on the stroke's centre line, where the page then draws it.

@@ -76,29 +76,23 @@ cv::Mat Disk(int reach, double radius) {
 }
 
 int Reach(double radius) { return int(std::floor(radius + 1e-9)); }
-}  // namespace
 
 // OpenCV's morphology, with a disk, gives the same pixels as the definition and is many times
-// faster than a hand-written pass (bench/import, the Mask benchmarks).
-Plane Dilate(const Plane& mask, double radius) {
+// faster than a hand-written pass (bench/import, the Mask benchmarks). Outside the image is
+// left out of the maximum or minimum: it is neither ink nor paper.
+Plane Morphology(const Plane& mask, double radius, cv::MorphTypes operation) {
   const int reach = Reach(radius);
   if (reach <= 0 || mask.data.empty()) return mask;
   Plane result(mask.width, mask.height);
   cv::Mat out = Pixels(result);
-  // Outside the image is left out of the maximum: it is no ink.
-  cv::dilate(Pixels(mask), out, Disk(reach, radius));
+  cv::morphologyEx(Pixels(mask), out, operation, Disk(reach, radius));
   return result;
 }
+}  // namespace
 
-Plane Erode(const Plane& mask, double radius) {
-  const int reach = Reach(radius);
-  if (reach <= 0 || mask.data.empty()) return mask;
-  Plane result(mask.width, mask.height);
-  cv::Mat out = Pixels(result);
-  // Outside the image is left out of the minimum: it is not paper.
-  cv::erode(Pixels(mask), out, Disk(reach, radius));
-  return result;
-}
+Plane Dilate(const Plane& mask, double radius) { return Morphology(mask, radius, cv::MORPH_DILATE); }
+
+Plane Erode(const Plane& mask, double radius) { return Morphology(mask, radius, cv::MORPH_ERODE); }
 
 void SmoothEdges(Plane& mask, int radius) {
   if (radius <= 0 || mask.data.empty()) return;

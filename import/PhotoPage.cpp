@@ -99,7 +99,8 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // A cartoon's outlines are the lines themselves: painted over by the colours beside them,
   // which then meet on the outline's centre line instead of each side drawing its own.
   const int thickest = std::max(3, int(std::lround(kThickestStroke * workUnit)));
-  const cv::Mat strokes = ThinDarkStrokes(bgr, thickest, std::max(4, int(std::lround(kShortestStroke * workUnit))));
+  const DarkStrokes darkStrokes(bgr, thickest);
+  const cv::Mat strokes = darkStrokes.LongerThan(std::max(4, int(std::lround(kShortestStroke * workUnit))));
   // Where the outlines are the picture's drawing (most of its sharp edges lie on them), they are
   // drawn as they are, also between two areas of one colour and where they end open; a photo's
   // few dark thin things are left to the regions.
@@ -108,8 +109,8 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
     cv::Mat original;
     cv::cvtColor(bgr, original, cv::COLOR_BGR2Lab);
     if (EdgeShareOnStrokes(EdgeStrength(original), kSharpEdge, strokes) >= kOutlinedShare)
-      outlines = StrokeCentreLines(
-          ThinDarkStrokes(bgr, thickest, std::max(4, int(std::lround(kShortestOutline * workUnit)))), thickest);
+      outlines = StrokeCentreLines(darkStrokes.LongerThan(std::max(4, int(std::lround(kShortestOutline * workUnit)))),
+                                   thickest);
   }
   PaintOverStrokes(bgr, strokes);
   // A photo's texture (fur's stripes, grain, a shelf's clutter) would become areas of its own:

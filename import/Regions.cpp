@@ -297,25 +297,6 @@ int Relabel(cv::Mat& labels) {
   return n;
 }
 
-namespace {
-// Distance of every pixel from the nearest pixel on a boundary between labels (both sides of
-// it) or on the image's edge.
-cv::Mat BoundaryDistance(const cv::Mat& labels) {
-  cv::Mat open(labels.size(), CV_8U, cv::Scalar(255));
-  open.row(0).setTo(0);
-  open.row(open.rows - 1).setTo(0);
-  open.col(0).setTo(0);
-  open.col(open.cols - 1).setTo(0);
-  ForBoundaryPairs(labels, [&](int, int, int x0, int y0, int x1, int y1) {
-    open.at<uint8_t>(y0, x0) = 0;
-    open.at<uint8_t>(y1, x1) = 0;
-  });
-  cv::Mat distance;
-  cv::distanceTransform(open, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
-  return distance;
-}
-}  // namespace
-
 cv::Mat LabelBoundaries(const cv::Mat& labels) {
   cv::Mat boundary(labels.size(), CV_8U, cv::Scalar(0));
   ForBoundaryPairs(labels, [&](int, int, int x0, int y0, int x1, int y1) {
@@ -325,11 +306,25 @@ cv::Mat LabelBoundaries(const cv::Mat& labels) {
   return boundary;
 }
 
+namespace {
+// Distance of every pixel from the nearest pixel on a boundary between labels (both sides of
+// it) or on the image's edge.
+cv::Mat BoundaryDistance(const cv::Mat& labels) {
+  cv::Mat open = LabelBoundaries(labels) == 0;
+  open.row(0).setTo(0);
+  open.row(open.rows - 1).setTo(0);
+  open.col(0).setTo(0);
+  open.col(open.cols - 1).setTo(0);
+  cv::Mat distance;
+  cv::distanceTransform(open, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+  return distance;
+}
+}  // namespace
+
 void OpenRegions(cv::Mat& labels, double radius) {
   const cv::Mat distance = BoundaryDistance(labels);
-  const cv::Mat outside = distance <= radius;
-  if (cv::countNonZero(outside) == int(outside.total())) return;  // nothing is thick enough to keep
-  FillFromNearest<int>(labels, outside);
+  // Where nothing is thick enough to keep, the labels stay as they are.
+  FillFromNearest<int>(labels, distance <= radius);
 }
 
 int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double inset, int core, const KeepRule& keep) {

@@ -121,20 +121,12 @@ BENCHMARK(BM_MaskFindInk)->Unit(benchmark::kMillisecond)->UseRealTime()->Measure
 BENCHMARK(BM_MaskFindInkOpenCv)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_MaskFillPinholes)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_MaskFillPinholesOpenCv)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_MaskDilate)
-    ->Arg(30)
-    ->Arg(50)
-    ->Arg(75)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_MaskErode)
-    ->Arg(30)
-    ->Arg(50)
-    ->Arg(75)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+// The radii (tenths of a pixel) the line cleaning uses.
+void CleaningRadii(benchmark::internal::Benchmark* bench) {
+  bench->Arg(30)->Arg(50)->Arg(75)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_MaskDilate)->Apply(CleaningRadii);
+BENCHMARK(BM_MaskErode)->Apply(CleaningRadii);
 BENCHMARK(BM_MaskSmoothEdges)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }  // namespace
 

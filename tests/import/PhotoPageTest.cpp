@@ -248,7 +248,7 @@ TEST(PhotoPage, AnOutlinePaintedOverTakesTheColoursBesideItRightToItsMiddle) {
   cv::Mat bgr(60, 80, CV_8UC3, cv::Scalar(60, 80, 230));
   bgr.colRange(40, 80).setTo(cv::Scalar(230, 160, 60));
   bgr.colRange(36, 45).setTo(cv::Scalar(0, 0, 0));
-  const cv::Mat strokes = ThinDarkStrokes(bgr, 14, 20);
+  const cv::Mat strokes = DarkStrokes(bgr, 14).LongerThan(20);
   ASSERT_GT(cv::countNonZero(strokes.col(40)), 50) << "the outline is found as a stroke";
   PaintOverStrokes(bgr, strokes);
   for (int y = 0; y < bgr.rows; ++y)
