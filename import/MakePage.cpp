@@ -4,7 +4,48 @@
 #include "import/ImportError.h"
 #include "import/PhotoPage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
 namespace pinxel {
+
+namespace {
+constexpr double kMassSide = 25;        // ink left after an erosion by a square this wide (at 1600x1200)...
+constexpr double kLeastMasses = 0.002;  // ...on more than this share of the page is a mass...
+constexpr double kGreyestInk = 96;      // ...and where the picture is lighter than this there, shading
+constexpr double kSmallestArea = 400;   // a piece of paper a child can colour (at 1600x1200)
+
+cv::Mat GrayView(const QImage& gray) {
+  return cv::Mat(gray.height(), gray.width(), CV_8U, const_cast<uchar*>(gray.constBits()), size_t(gray.bytesPerLine()));
+}
+
+// A line drawing's cleaning draws its lines and its black parts (a sheep's legs, a ladybird's
+// spots). Wide ink that encloses nothing to colour, or lies where the picture itself is grey
+// or lighter, is shading taken for ink.
+bool ShadingBecameInk(const CleanedPage& page, const QImage& picture) {
+  const QImage lines = page.image.convertToFormat(QImage::Format_Grayscale8);
+  const double unit = std::min(lines.width() / 1600.0, lines.height() / 1200.0);
+  const int side = std::max(3, int(std::lround(kMassSide * unit)));
+  const cv::Mat ink = GrayView(lines) < 128;
+  cv::Mat masses;
+  cv::erode(ink, masses, cv::getStructuringElement(cv::MORPH_RECT, {side, side}));
+  if (cv::countNonZero(masses) <= kLeastMasses * double(masses.total())) return false;
+
+  cv::Mat pieces, stats, centroids;
+  const int count = cv::connectedComponentsWithStats(ink == 0, pieces, stats, centroids, 4, CV_32S);
+  int areas = 0;
+  for (int i = 1; i < count; ++i) areas += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestArea * unit * unit;
+  if (areas < 2) return true;
+
+  const cv::Rect placed(page.placedRect.x(), page.placedRect.y(), page.placedRect.width(), page.placedRect.height());
+  const QImage source = OnWhitePaper(picture)
+                            .copy(page.sourceRect)
+                            .scaled(page.placedRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_Grayscale8);
+  return cv::mean(GrayView(source), masses(placed))[0] >= kGreyestInk;
+}
+}  // namespace
 
 CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0)
@@ -13,7 +54,11 @@ CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options) 
   // 1-pixel lines of a large scan look uniform as well, and the cleaning finds them, or
   // refuses a page without lines (or makes the blank new-picture page).
   if (ClassifyImage(image) == ImageKind::ColourPicture) return PhotoPage(image, options);
-  return CleanLinePage(image, options);
+  CleanedPage page = CleanLinePage(image, options);
+  // A pale, softly shaded image (a blurred photo, a gradient) passes for paper with a few
+  // strokes, and the cleaning turns its shading into black masses: it is a picture of areas.
+  if (ShadingBecameInk(page, image)) return PhotoPage(image, options);
+  return page;
 }
 
 }  // namespace pinxel

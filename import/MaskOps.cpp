@@ -80,12 +80,29 @@ int Reach(double radius) { return int(std::floor(radius + 1e-9)); }
 // OpenCV's morphology, with a disk, gives the same pixels as the definition and is many times
 // faster than a hand-written pass (bench/import, the Mask benchmarks). Outside the image is
 // left out of the maximum or minimum: it is neither ink nor paper.
+// A wide disk costs the morphology its width at every pixel (a tiny picture blown up to the
+// page closes gaps hundreds of pixels wide): there the exact Euclidean distance transform
+// gives the same pixels at a cost that does not grow with the radius.
 Plane Morphology(const Plane& mask, double radius, cv::MorphTypes operation) {
+  constexpr int kWidestDisk = 16;
   const int reach = Reach(radius);
   if (reach <= 0 || mask.data.empty()) return mask;
   Plane result(mask.width, mask.height);
   cv::Mat out = Pixels(result);
-  cv::morphologyEx(Pixels(mask), out, operation, Disk(reach, radius));
+  if (reach <= kWidestDisk) {
+    cv::morphologyEx(Pixels(mask), out, operation, Disk(reach, radius));
+    return result;
+  }
+  // Distance to the nearest ink (dilation) or paper (erosion) pixel; integer squared distances.
+  const bool dilate = operation == cv::MORPH_DILATE;
+  cv::Mat distance;
+  cv::distanceTransform(dilate ? Pixels(mask) == 0 : Pixels(mask) != 0, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+  const double within = std::floor(radius * radius + 1e-9) + 0.5;
+  for (int y = 0; y < distance.rows; ++y) {
+    const float* d = distance.ptr<float>(y);
+    uint8_t* o = out.ptr<uint8_t>(y);
+    for (int x = 0; x < distance.cols; ++x) o[x] = (double(d[x]) * d[x] <= within) == dilate;
+  }
   return result;
 }
 }  // namespace

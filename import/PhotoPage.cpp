@@ -168,6 +168,9 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   if (!outlines.empty())
     count = MergeRegions(labels, count, lab, edgeNearby,
                          {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
+  // One area inside the frame and no outline: nothing on the picture to colour apart.
+  if (count <= 1 && outlines.empty() && options.requireLines)
+    throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
 
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the

@@ -50,7 +50,7 @@ Plane BoxPass(const Plane& in, int radius, bool across) {
 }  // namespace
 
 TEST(MaskOps, DilateAndErodeAreTheDiskOfTheirRadius) {
-  for (const double radius : {0.5, 1.0, 1.5, 2.0, 3.0, 4.6, 7.5}) {
+  for (const double radius : {0.5, 1.0, 1.5, 2.0, 3.0, 4.6, 7.5, 16.9, 17.0, 23.4}) {
     for (const double share : {0.02, 0.5, 0.97}) {
       const Plane mask = RandomMask(37, 23, share, unsigned(radius * 100 + share * 10));
       const Plane grown = Dilate(mask, radius), shrunk = Erode(mask, radius);

@@ -151,6 +151,67 @@ TEST(PhotoPage, AlmostUniformImagesAreRefusedButMayBeTheBlankPage) {
   EXPECT_EQ(white.image.pixel(800, 600), qRgb(255, 255, 255));
 }
 
+namespace {
+// Soft shading without a line on it: the lightest parts pass for paper.
+QImage Shaded(QSize size, bool across) {
+  QImage image(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) {
+      const int v = across ? 250 - 230 * x / size.width() : 10 + 240 * y / size.height();
+      image.setPixel(x, y, qRgb(v, v, v));
+    }
+  return image;
+}
+
+// A pale blurred photo: a light blob on grey, a darker smudge, as a shaken camera takes them.
+QImage PaleBlurredPhoto() {
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(QColor(150, 150, 150));
+  {
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(245, 245, 245));
+    painter.drawEllipse(QRect(140, 90, 130, 110));
+    painter.setBrush(QColor(100, 100, 100));
+    painter.drawRect(QRect(170, 130, 60, 20));
+  }
+  cv::Mat bgr = ResizedBgr(image, {400, 300}), blurred;
+  cv::GaussianBlur(bgr, blurred, {0, 0}, 6);
+  QImage out(400, 300, QImage::Format_RGB32);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const cv::Vec3b p = blurred.at<cv::Vec3b>(y, x);
+      out.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+    }
+  return out;
+}
+}  // namespace
+
+TEST(PhotoPage, ShadingIsNeverTakenForInk) {
+  // Light, softly shaded images pass for paper with a few strokes; their shading must not become
+  // black masses on the page, and a page with nothing to colour is refused, not written.
+  const struct {
+    const char* name;
+    QImage image;
+  } cases[] = {
+      {"light to dark across", Shaded({400, 300}, true)},
+      {"dark to light downwards", Shaded({400, 300}, false)},
+      {"tiny gradient", Shaded({10, 15}, false)},
+      {"pale blurred photo", PaleBlurredPhoto()},
+  };
+  for (const auto& [name, image] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      const CleanedPage page = MakeColouringPage(image);
+      const PageFigures figures = MeasurePage(page, image);
+      EXPECT_FALSE(figures.blackMasses) << figures.describe().toStdString();
+      EXPECT_GE(figures.areas, 2) << figures.describe().toStdString();
+    } catch (const ImportError& error) {
+      EXPECT_EQ(int(error.problem()), int(ImportProblem::NoLines)) << error.what();
+    }
+  }
+}
+
 // The test set: photos from a Debian package and scenes drawn here (tests/data/photos/README.md).
 TEST(PhotoPage, EveryPageOfTheTestSetIsOneAChildCanColour) {
   const struct {
