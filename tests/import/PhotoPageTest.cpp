@@ -14,6 +14,7 @@
 #include "tests/import/PageFigures.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -442,4 +443,21 @@ TEST(PhotoPage, TinyAndTransparentPicturesBecomeSmoothPages) {
   EXPECT_EQ(MakeColouringPage(logo).image, MakeColouringPage(onWhite).image);
 }
 
+}  // namespace pinxel
+namespace pinxel {
+TEST(ZZDump, Figures) {
+  const QStringList files = QString::fromLocal8Bit(qgetenv("PX_FILES")).split(' ', Qt::SkipEmptyParts);
+  for (const QString& f : files) {
+    const QImage image(f);
+    try {
+      const CleanedPage page = MakeColouringPage(image);
+      const PageFigures figures = MeasurePage(page, image);
+      const QStringList leaks = CheckLines(page.image, CheckedPaintAreaSizes());
+      std::printf("%-28s %s%s\n", qPrintable(QFileInfo(f).fileName()), qPrintable(figures.describe()),
+                  leaks.isEmpty() ? "" : " LEAK");
+    } catch (const ImportError& e) {
+      std::printf("%-28s refused: %s\n", qPrintable(QFileInfo(f).fileName()), e.what());
+    }
+  }
+}
 }  // namespace pinxel
