@@ -21,8 +21,9 @@ cv::Mat GrayView(const QImage& gray) {
 }
 
 // A line drawing's cleaning draws its lines and its black parts (a sheep's legs, a ladybird's
-// spots). Wide ink that encloses nothing to colour, or lies where the picture itself is grey
-// or lighter, is shading taken for ink.
+// spots) around areas to colour. Wide ink on a page that encloses nothing (a light in the
+// middle of a dark screen leaves ink in its corners), or where the picture itself is grey or
+// lighter, is shading taken for ink.
 bool ShadingBecameInk(const CleanedPage& page, const QImage& picture) {
   const QImage lines = page.image.convertToFormat(QImage::Format_Grayscale8);
   const double unit = std::min(lines.width() / 1600.0, lines.height() / 1200.0);
@@ -30,14 +31,15 @@ bool ShadingBecameInk(const CleanedPage& page, const QImage& picture) {
   const cv::Mat ink = GrayView(lines) < 128;
   cv::Mat masses;
   cv::erode(ink, masses, cv::getStructuringElement(cv::MORPH_RECT, {side, side}));
-  if (cv::countNonZero(masses) <= kLeastMasses * double(masses.total())) return false;
+  const int massPixels = cv::countNonZero(masses);
+  if (massPixels == 0) return false;
 
   cv::Mat pieces, stats, centroids;
   const int count = cv::connectedComponentsWithStats(ink == 0, pieces, stats, centroids, 4, CV_32S);
   int areas = 0;
   for (int i = 1; i < count; ++i) areas += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestArea * unit * unit;
   if (areas < 2) return true;
-
+  if (massPixels <= kLeastMasses * double(masses.total())) return false;
   const cv::Rect placed(page.placedRect.x(), page.placedRect.y(), page.placedRect.width(), page.placedRect.height());
   const QImage source = OnWhitePaper(picture)
                             .copy(page.sourceRect)
@@ -57,7 +59,7 @@ CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options) 
   CleanedPage page = CleanLinePage(image, options);
   // A pale, softly shaded image (a blurred photo, a gradient) passes for paper with a few
   // strokes, and the cleaning turns its shading into black masses: it is a picture of areas.
-  if (ShadingBecameInk(page, image)) return PhotoPage(image, options);
+  if (options.requireLines && ShadingBecameInk(page, image)) return PhotoPage(image, options);
   return page;
 }
 

@@ -2,6 +2,7 @@
 
 #include "import/DamagedImage.h"
 #include "import/DecoderWarnings.h"
+#include "import/ImageKind.h"
 #include "import/ImportFail.h"
 #include "import/MakePage.h"
 #include "import/PngAs8Bit.h"
@@ -69,8 +70,10 @@ QByteArray KnownRasterFormat(QIODevice& file) {
   return {};
 }
 
+// An image of nothing but ink (all black, a frame the decoder filled with black) is refused; a
+// dark picture with things on it (a night scene, a black cat) is a picture.
 QImage CheckedInk(const QImage& image, const QString& name) {
-  if (NothingButInk(image))
+  if (NothingButInk(image) && ClassifyImage(image) == ImageKind::Uniform)
     Fail(ImportProblem::NoLines,
          QStringLiteral("Obrázek %1 je celý tmavý, nejsou na něm žádné čáry, které by šly vybarvovat.")
              .arg(Quoted(name)));

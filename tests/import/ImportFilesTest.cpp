@@ -65,6 +65,28 @@ TEST(ImportFiles, BadFilesGiveACzechMessageNamingTheFileAndWriteNothing) {
   EXPECT_TRUE(Entries(data).isEmpty()) << Entries(data).join(' ').toStdString();
 }
 
+TEST(ImportFiles, ADarkPictureIsAPictureNotInk) {
+  // A night scene has no pixel lighter than ink, yet has things to colour: it becomes a page.
+  const QString in = MakeTempFolder("in"), data = MakeTempFolder("data");
+  QImage night(400, 300, QImage::Format_RGB32);
+  night.fill(QColor(15, 25, 60));
+  {
+    QPainter painter(&night);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(110, 110, 90));
+    painter.drawEllipse(QPoint(300, 70), 40, 40);
+    painter.setBrush(QColor(50, 20, 15));
+    painter.drawRect(60, 150, 150, 150);
+    painter.drawPolygon(QPolygon({QPoint(40, 150), QPoint(135, 80), QPoint(230, 150)}));
+    painter.setBrush(QColor(90, 80, 20));
+    painter.drawRect(100, 190, 40, 40);
+  }
+  ASSERT_TRUE(night.save(in + "/night.png"));
+  const QString file = ImportPictureFile(in + "/night.png", data);
+  EXPECT_EQ(LoadPictureFile(file).size(), QSize(1600, 1200));
+}
+
 TEST(ImportFiles, APictureIsNamedAfterItsFileAndNeverReplacesOne) {
   const QString in = MakeTempFolder("in"), data = MakeTempFolder("data") + "/Data";
   ASSERT_TRUE(SpoiltDrawing(QSize(800, 600)).save(in + "/Kresba.jpg", "JPG", 60));

@@ -14,7 +14,6 @@
 #include "tests/import/PageFigures.h"
 #include "tests/support/TestSupport.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -171,6 +170,18 @@ QImage Shaded(QSize size, bool across) {
   return image;
 }
 
+// A soft light in the middle of a screen's background, its corners dark.
+QImage Vignette() {
+  QImage image(640, 360, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const double dx = (x - 320) / 320.0, dy = (y - 180) / 180.0;
+      const int v = std::clamp(int(200 - 130 * (dx * dx + dy * dy)), 0, 255);
+      image.setPixel(x, y, qRgb(v, v, std::min(255, v + 25)));
+    }
+  return image;
+}
+
 // A pale blurred photo: a light blob on grey, a darker smudge, as a shaken camera takes them.
 QImage PaleBlurredPhoto() {
   QImage image(400, 300, QImage::Format_RGB32);
@@ -202,10 +213,9 @@ TEST(PhotoPage, ShadingIsNeverTakenForInk) {
     const char* name;
     QImage image;
   } cases[] = {
-      {"light to dark across", Shaded({400, 300}, true)},
-      {"dark to light downwards", Shaded({400, 300}, false)},
-      {"tiny gradient", Shaded({10, 15}, false)},
-      {"pale blurred photo", PaleBlurredPhoto()},
+      {"light to dark across", Shaded({400, 300}, true)}, {"dark to light downwards", Shaded({400, 300}, false)},
+      {"tiny gradient", Shaded({10, 15}, false)},         {"pale blurred photo", PaleBlurredPhoto()},
+      {"light in the middle, dark corners", Vignette()},
   };
   for (const auto& [name, image] : cases) {
     SCOPED_TRACE(name);
@@ -443,21 +453,4 @@ TEST(PhotoPage, TinyAndTransparentPicturesBecomeSmoothPages) {
   EXPECT_EQ(MakeColouringPage(logo).image, MakeColouringPage(onWhite).image);
 }
 
-}  // namespace pinxel
-namespace pinxel {
-TEST(ZZDump, Figures) {
-  const QStringList files = QString::fromLocal8Bit(qgetenv("PX_FILES")).split(' ', Qt::SkipEmptyParts);
-  for (const QString& f : files) {
-    const QImage image(f);
-    try {
-      const CleanedPage page = MakeColouringPage(image);
-      const PageFigures figures = MeasurePage(page, image);
-      const QStringList leaks = CheckLines(page.image, CheckedPaintAreaSizes());
-      std::printf("%-28s %s%s\n", qPrintable(QFileInfo(f).fileName()), qPrintable(figures.describe()),
-                  leaks.isEmpty() ? "" : " LEAK");
-    } catch (const ImportError& e) {
-      std::printf("%-28s refused: %s\n", qPrintable(QFileInfo(f).fileName()), e.what());
-    }
-  }
-}
 }  // namespace pinxel
