@@ -3,6 +3,7 @@
 // paint area.
 #include "import/CleanPage.h"
 #include "import/ImportError.h"
+#include "import/MakePage.h"
 #include "tests/art/AreaMap.h"
 #include "tests/art/LeakCheck.h"
 #include "tests/import/DegradedPage.h"
@@ -161,8 +162,11 @@ class CleanSpoiltPage : public ::testing::TestWithParam<SpoiltCase> {};
 
 TEST_P(CleanSpoiltPage, EveryAreaOnceNoExtraNoLeak) {
   const SpoiltCase& c = GetParam();
-  const CleanedPage page = CleanLinePage(SpoiltDrawing(c.size, c.spoiling));
+  const QImage spoilt = SpoiltDrawing(c.size, c.spoiling);
+  const CleanedPage page = CleanLinePage(spoilt);
   ASSERT_EQ(page.image.size(), QSize(1600, 1200));
+  // Whatever else an image may be taken for, a line drawing goes the line drawing's way.
+  EXPECT_EQ(MakeColouringPage(spoilt).image, page.image);
   EXPECT_TRUE(OnlyBlackAndWhite(page.image));
   const QImage clean = CleanDrawing(c.size);
   const QStringList problems = CompareAreas(clean, page);
