@@ -100,7 +100,8 @@ void BM_MaskFillPinholesOpenCv(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FillPinholesWithOpenCv(Data().closed, kPinhole));
 }
 
-// The radii of a 1600x1200 page: thin lines 3, the gap closing 5, a blown-up small drawing 7.5.
+// The radii of a 1600x1200 page: thin lines 3, the gap closing 5, a blown-up small drawing 7.5;
+// a tiny picture (a 32-pixel icon) blown up to the page closes gaps of 3 of its pixels, 145.
 void BM_MaskDilate(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Dilate(Data().ink, state.range(0) / 10.0));
 }
@@ -123,7 +124,7 @@ BENCHMARK(BM_MaskFillPinholes)->Unit(benchmark::kMillisecond)->UseRealTime()->Me
 BENCHMARK(BM_MaskFillPinholesOpenCv)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 // The radii (tenths of a pixel) the line cleaning uses.
 void CleaningRadii(benchmark::internal::Benchmark* bench) {
-  bench->Arg(30)->Arg(50)->Arg(75)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+  bench->Arg(30)->Arg(50)->Arg(75)->Arg(1450)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_MaskDilate)->Apply(CleaningRadii);
 BENCHMARK(BM_MaskErode)->Apply(CleaningRadii);
