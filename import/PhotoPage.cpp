@@ -20,6 +20,7 @@ constexpr int kMargin = 24;              // white around the fitted picture
 constexpr double kLineWidth = 7;         // the bundled pictures' lines: no leak at any paint-area size
 constexpr double kWorkShrink = 2;        // the regions are found at half the page's scale
 constexpr double kClickable = 1600;      // an area keeps at least this many pixels inside its lines
+constexpr double kSmallestArea = 400;    // a piece of paper a child can still colour
 constexpr double kKeptArea = 500;        // a small part with a strong edge all round keeps...
 constexpr double kKeptEdge = 14;         // ...from this mean edge strength (delta E per pixel) on
 constexpr double kThickestStroke = 18;   // a cartoon's outline is thinner than this...
@@ -201,7 +202,14 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   const int pieceCount = cv::connectedComponentsWithStats(paper, pieces, stats, centroids, 4, CV_32S);
   const int pinhole = std::max(4, int(std::lround(60 * unit * unit)));
   std::vector<uint8_t> fill(size_t(pieceCount), 0);
-  for (int i = 1; i < pieceCount; ++i) fill[size_t(i)] = stats.at<int>(i, cv::CC_STAT_AREA) < pinhole;
+  int colourable = 0;
+  for (int i = 1; i < pieceCount; ++i) {
+    fill[size_t(i)] = stats.at<int>(i, cv::CC_STAT_AREA) < pinhole;
+    colourable += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestArea * unit * unit;
+  }
+  // A picture too narrow to hold an area between its frame lines (a strip of a few pixels).
+  if (colourable == 0 && options.requireLines)
+    throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
   for (int y = 0; y < pieces.rows; ++y) {
     const int* row = pieces.ptr<int>(y);
     auto* out = lines.ptr<uint8_t>(y);

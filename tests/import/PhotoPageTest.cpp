@@ -144,12 +144,16 @@ TEST(PhotoPage, AlmostUniformImagesAreRefusedButMayBeTheBlankPage) {
   EXPECT_EQ(ProblemOf(QImage()), int(ImportProblem::Empty));
   EXPECT_EQ(ProblemOf(WhiteWall()), int(ImportProblem::NoLines));
   EXPECT_EQ(ProblemOf(OneColour(QColor(200, 30, 30))), int(ImportProblem::NoLines));
-  // Whichever way an image came to the areas' way, one area in a frame is not a page.
-  try {
-    PhotoPage(OneColour(QColor(40, 120, 200)), {});
-    ADD_FAILURE() << "a page of one area was made";
-  } catch (const ImportError& error) {
-    EXPECT_EQ(int(error.problem()), int(ImportProblem::NoLines));
+  // Whichever way an image came to the areas' way, one area in a frame is not a page, nor is a
+  // frame too narrow to hold one.
+  const QImage strip = QImage(test::DataPath("photos/coffee.jpg")).scaled(6000, 20);
+  for (const QImage& image : {OneColour(QColor(40, 120, 200)), strip}) {
+    try {
+      PhotoPage(image, {});
+      ADD_FAILURE() << image.width() << "x" << image.height() << ": a page without an area was made";
+    } catch (const ImportError& error) {
+      EXPECT_EQ(int(error.problem()), int(ImportProblem::NoLines));
+    }
   }
   CleanOptions blankPage;
   blankPage.requireLines = false;
