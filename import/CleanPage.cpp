@@ -132,6 +132,9 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   // far thicker than the blur by now, so none breaks or thins.
   SmoothEdges(mask, std::max(1, int(std::lround(kSmoothRadius * unit))));
   FillPinholes(mask, pinhole);
+  // What passed for ink on the small copy (grain clumps of a dim photo) may all be specks here.
+  if (options.requireLines && std::none_of(mask.data.begin(), mask.data.end(), [](uint8_t v) { return v != 0; }))
+    throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
 
   result.image = PageFromMask(mask);
   result.sourceRect = crop;

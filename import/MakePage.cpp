@@ -20,25 +20,39 @@ cv::Mat GrayView(const QImage& gray) {
   return cv::Mat(gray.height(), gray.width(), CV_8U, const_cast<uchar*>(gray.constBits()), size_t(gray.bytesPerLine()));
 }
 
+// Pieces of paper a child can colour on `lines` (the page as 8-bit grey).
+int AreasToColour(const cv::Mat& ink, double unit) {
+  cv::Mat pieces, stats, centroids;
+  const int count = cv::connectedComponentsWithStats(ink == 0, pieces, stats, centroids, 4, CV_32S);
+  int areas = 0;
+  for (int i = 1; i < count; ++i) areas += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestArea * unit * unit;
+  return areas;
+}
+
+double Unit(const QImage& page) { return std::min(page.width() / 1600.0, page.height() / 1200.0); }
+
+cv::Mat InkOf(const QImage& lines) { return GrayView(lines) < 128; }
+
+// Ink left after an erosion by a wide square: masses, not lines.
+cv::Mat Masses(const cv::Mat& ink, double unit) {
+  const int side = std::max(3, int(std::lround(kMassSide * unit)));
+  cv::Mat masses;
+  cv::erode(ink, masses, cv::getStructuringElement(cv::MORPH_RECT, {side, side}));
+  return masses;
+}
+
 // A line drawing's cleaning draws its lines and its black parts (a sheep's legs, a ladybird's
 // spots) around areas to colour. Wide ink on a page that encloses nothing (a light in the
 // middle of a dark screen leaves ink in its corners), or where the picture itself is grey or
 // lighter, is shading taken for ink.
 bool ShadingBecameInk(const CleanedPage& page, const QImage& picture) {
   const QImage lines = page.image.convertToFormat(QImage::Format_Grayscale8);
-  const double unit = std::min(lines.width() / 1600.0, lines.height() / 1200.0);
-  const int side = std::max(3, int(std::lround(kMassSide * unit)));
-  const cv::Mat ink = GrayView(lines) < 128;
-  cv::Mat masses;
-  cv::erode(ink, masses, cv::getStructuringElement(cv::MORPH_RECT, {side, side}));
+  const double unit = Unit(lines);
+  const cv::Mat ink = InkOf(lines);
+  const cv::Mat masses = Masses(ink, unit);
   const int massPixels = cv::countNonZero(masses);
   if (massPixels == 0) return false;
-
-  cv::Mat pieces, stats, centroids;
-  const int count = cv::connectedComponentsWithStats(ink == 0, pieces, stats, centroids, 4, CV_32S);
-  int areas = 0;
-  for (int i = 1; i < count; ++i) areas += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestArea * unit * unit;
-  if (areas < 2) return true;
+  if (AreasToColour(ink, unit) < 2) return true;
   if (massPixels <= kLeastMasses * double(masses.total())) return false;
   const cv::Rect placed(page.placedRect.x(), page.placedRect.y(), page.placedRect.width(), page.placedRect.height());
   const QImage source = OnWhitePaper(picture)
@@ -55,11 +69,22 @@ CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options) 
   // An almost uniform image goes the line drawing's way too: on a small copy, the faint
   // 1-pixel lines of a large scan look uniform as well, and the cleaning finds them, or
   // refuses a page without lines (or makes the blank new-picture page).
-  if (ClassifyImage(image) == ImageKind::ColourPicture) return PhotoPage(image, options);
+  const ImageKind kind = ClassifyImage(image);
+  if (kind == ImageKind::ColourPicture) return PhotoPage(image, options);
   CleanedPage page = CleanLinePage(image, options);
+  if (!options.requireLines) return page;
+  // An almost uniform image's cleaning finds its faint lines, thin and closed around areas; what
+  // it finds on a wall photographed in dim light is grain: blobs, closed around nothing.
+  if (kind == ImageKind::Uniform) {
+    const QImage lines = page.image.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat ink = InkOf(lines);
+    if (AreasToColour(ink, Unit(lines)) < 2 || cv::countNonZero(Masses(ink, Unit(lines))) > 0)
+      throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
+    return page;
+  }
   // A pale, softly shaded image (a blurred photo, a gradient) passes for paper with a few
   // strokes, and the cleaning turns its shading into black masses: it is a picture of areas.
-  if (options.requireLines && ShadingBecameInk(page, image)) return PhotoPage(image, options);
+  if (ShadingBecameInk(page, image)) return PhotoPage(image, options);
   return page;
 }
 

@@ -43,6 +43,20 @@ QImage WhiteWall() {
   return ThroughJpeg(wall, 70);
 }
 
+// A wall photographed in dim light: light falling off, strong grain of about `grain` levels, JPEG.
+QImage DimWall(int grain) {
+  QImage wall(1600, 1200, QImage::Format_RGB32);
+  QRandomGenerator random(11);
+  for (int y = 0; y < wall.height(); ++y)
+    for (int x = 0; x < wall.width(); ++x) {
+      int noise = 0;
+      for (int i = 0; i < 4; ++i) noise += random.bounded(-grain, grain + 1);
+      const int v = std::clamp(160 - 40 * x / wall.width() + noise / 2, 16, 255);
+      wall.setPixel(x, y, qRgb(v, v - 8, v - 16));
+    }
+  return ThroughJpeg(wall, 85);
+}
+
 QImage OneColour(QColor colour) {
   QImage image(640, 480, QImage::Format_RGB32);
   image.fill(colour);
@@ -144,6 +158,15 @@ TEST(PhotoPage, AlmostUniformImagesAreRefusedButMayBeTheBlankPage) {
   EXPECT_EQ(ProblemOf(QImage()), int(ImportProblem::Empty));
   EXPECT_EQ(ProblemOf(WhiteWall()), int(ImportProblem::NoLines));
   EXPECT_EQ(ProblemOf(OneColour(QColor(200, 30, 30))), int(ImportProblem::NoLines));
+  // Grain clumps pass for ink; a page of them (or of areas around them) is not written, nor is
+  // the blank page left when the cleaning drops them all as specks.
+  for (const int grain : {10, 23, 30}) {
+    const QImage wall = DimWall(grain);
+    EXPECT_EQ(ProblemOf(wall), int(ImportProblem::NoLines)) << "grain " << grain;
+    if (grain == 23) {
+      EXPECT_THROW(CleanLinePage(wall), ImportError);
+    }
+  }
   // Whichever way an image came to the areas' way, one area in a frame is not a page, nor is a
   // frame too narrow to hold one.
   const QImage strip = QImage(test::DataPath("photos/coffee.jpg")).scaled(6000, 20);
