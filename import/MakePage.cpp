@@ -20,7 +20,7 @@ cv::Mat GrayView(const QImage& gray) {
   return cv::Mat(gray.height(), gray.width(), CV_8U, const_cast<uchar*>(gray.constBits()), size_t(gray.bytesPerLine()));
 }
 
-// Pieces of paper a child can colour on `lines` (the page as 8-bit grey).
+// Pieces of paper a child can colour between the `ink` of a page.
 int AreasToColour(const cv::Mat& ink, double unit) {
   cv::Mat pieces, stats, centroids;
   const int count = cv::connectedComponentsWithStats(ink == 0, pieces, stats, centroids, 4, CV_32S);
@@ -78,12 +78,13 @@ CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options) 
   if (kind == ImageKind::Uniform) {
     const QImage lines = page.image.convertToFormat(QImage::Format_Grayscale8);
     const cv::Mat ink = InkOf(lines);
-    if (AreasToColour(ink, Unit(lines)) < 2 || cv::countNonZero(Masses(ink, Unit(lines))) > 0)
+    const double unit = Unit(lines);
+    if (AreasToColour(ink, unit) < 2 || cv::countNonZero(Masses(ink, unit)) > 0)
       throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
     return page;
   }
-  // A pale, softly shaded image (a blurred photo, a gradient) passes for paper with a few
-  // strokes, and the cleaning turns its shading into black masses: it is a picture of areas.
+  // A pale, softly shaded photo (a shaken, blurred one) passes for paper with a few strokes, and
+  // the cleaning turns its shading into black masses: it is a picture of areas.
   if (ShadingBecameInk(page, image)) return PhotoPage(image, options);
   return page;
 }
