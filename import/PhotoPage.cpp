@@ -21,6 +21,7 @@ constexpr double kLineWidth = 7;         // the bundled pictures' lines: no leak
 constexpr double kWorkShrink = 2;        // the regions are found at half the page's scale
 constexpr double kClickable = 1600;      // an area keeps at least this many pixels inside its lines
 constexpr double kSmallestArea = 400;    // a piece of paper a child can still colour
+constexpr double kLargestShare = 0.75;   // no area grows past this share of the picture
 constexpr double kKeptArea = 500;        // a small part with a strong edge all round keeps...
 constexpr double kKeptEdge = 14;         // ...from this mean edge strength (delta E per pixel) on
 constexpr double kThickestStroke = 18;   // a cartoon's outline is thinner than this...
@@ -86,7 +87,10 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   const QSize page = options.pageSize.isValid() && !options.pageSize.isEmpty() ? options.pageSize : QSize(1600, 1200);
   const double unit = std::min(page.width() / 1600.0, page.height() / 1200.0);
   const int margin = std::min({int(std::lround(kMargin * unit)), page.width() / 4, page.height() / 4});
-  const Detail& detail = kDetails[size_t(std::clamp(options.detail, 1, 5) - 1)];
+  Detail detail = kDetails[size_t(std::clamp(options.detail, 1, 5) - 1)];
+  // A sky may be one area, the whole page may not: a night sky fading into a glow over a small
+  // earth is parted where it is least alike.
+  detail.rules.largest = kLargestShare;
 
   const cv::Size fitted =
       FitSize({picture.width(), picture.height()}, {page.width() - 2 * margin, page.height() - 2 * margin});

@@ -202,12 +202,14 @@ int MergeRegions(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& 
 
   DisjointSets sets(count);
   int alive = count;
+  const double largest = rules.largest * double(labels.total());
   while (!queue.empty() && alive > rules.fewest) {
     const Candidate top = queue.top();
     queue.pop();
     if (top.versionA != version[size_t(top.a)] || top.versionB != version[size_t(top.b)]) continue;
     if (top.cost >= 1 && alive <= rules.most) break;
     int a = top.a, b = top.b;
+    if (colours[size_t(a)].area + colours[size_t(b)].area > largest) continue;
     if (colours[size_t(a)].area < colours[size_t(b)].area) std::swap(a, b);
     sets.Attach(b, a);
     --alive;

@@ -29,6 +29,7 @@ struct MergeRules {
   int fewest = 15;             // merging stops at this many regions...
   int most = 60;               // ...and goes on past the two limits above while there are more than this
   double strongEdge = 8;       // never merged across a boundary this strong (unless more than `most`)
+  double largest = 1;          // no region grows past this share of the picture
 };
 
 // Joins neighbouring regions, most alike first: colour and boundary edge as `rules` say.

@@ -49,4 +49,23 @@ TEST(Regions, ASmallPartWithAStrongEdgeAllRoundStays) {
   EXPECT_EQ(split.at<int>(60, 50), split.at<int>(60, 45)) << "with its rim";
 }
 
+TEST(Regions, MergingGrowsNoRegionPastTheLargestShare) {
+  // A sky of four bands of nearly one colour with no edge between them: merging would make it
+  // one region; with a largest share of three quarters it stops before.
+  cv::Mat lab(100, 100, CV_8UC3), labels(100, 100, CV_32S);
+  for (int y = 0; y < 100; ++y) {
+    lab.row(y).setTo(cv::Scalar(40 + y / 25, 128, 110));
+    labels.row(y).setTo(y / 25);
+  }
+  const cv::Mat edge(lab.size(), CV_32F, cv::Scalar(0));
+  MergeRules rules{10, 5, 1, 1, 8};
+  cv::Mat whole = labels.clone();
+  EXPECT_EQ(MergeRegions(whole, 4, lab, edge, rules), 1);
+  rules.largest = 0.75;
+  cv::Mat capped = labels.clone();
+  const int count = MergeRegions(capped, 4, lab, edge, rules);
+  EXPECT_EQ(count, 2);
+  for (int l = 0; l < count; ++l) EXPECT_LE(cv::countNonZero(capped == l), 7500) << l;
+}
+
 }  // namespace pinxel
