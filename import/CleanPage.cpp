@@ -92,8 +92,7 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
 
   CleanedPage result;
   if (bounds.isEmpty()) {
-    if (options.requireLines)
-      throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
+    if (options.requireLines) throw NoLinesError();
     result.image = QImage(page, QImage::Format_RGB32);
     result.image.fill(Qt::white);
     result.sourceRect = whole;
@@ -134,7 +133,7 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   FillPinholes(mask, pinhole);
   // What passed for ink on the small copy (grain clumps of a dim photo) may all be specks here.
   if (options.requireLines && std::none_of(mask.data.begin(), mask.data.end(), [](uint8_t v) { return v != 0; }))
-    throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
+    throw NoLinesError();
 
   result.image = PageFromMask(mask);
   result.sourceRect = crop;

@@ -42,18 +42,13 @@ cv::Mat Masses(const cv::Mat& ink, double unit) {
 }
 
 // A line drawing's cleaning draws its lines and its black parts (a sheep's legs, a ladybird's
-// spots) around areas to colour. Wide ink on a page that encloses nothing (a light in the
-// middle of a dark screen leaves ink in its corners), or where the picture itself is grey or
-// lighter, is shading taken for ink.
-bool ShadingBecameInk(const CleanedPage& page, const QImage& picture) {
-  const QImage lines = page.image.convertToFormat(QImage::Format_Grayscale8);
-  const double unit = Unit(lines);
-  const cv::Mat ink = InkOf(lines);
-  const cv::Mat masses = Masses(ink, unit);
-  const int massPixels = cv::countNonZero(masses);
-  if (massPixels == 0) return false;
+// spots) around areas to colour. Wide ink (`masses`, not empty) on a page that encloses nothing (a
+// light in the middle of a dark screen leaves ink in its corners), or where the picture itself
+// is grey or lighter, is shading taken for ink.
+bool ShadingBecameInk(const CleanedPage& page, const QImage& picture, const cv::Mat& ink, const cv::Mat& masses,
+                      double unit) {
   if (AreasToColour(ink, unit) < 2) return true;
-  if (massPixels <= kLeastMasses * double(masses.total())) return false;
+  if (cv::countNonZero(masses) <= kLeastMasses * double(masses.total())) return false;
   const cv::Rect placed(page.placedRect.x(), page.placedRect.y(), page.placedRect.width(), page.placedRect.height());
   const QImage source = OnWhitePaper(picture)
                             .copy(page.sourceRect)
@@ -73,19 +68,19 @@ CleanedPage MakeColouringPage(const QImage& image, const CleanOptions& options) 
   if (kind == ImageKind::ColourPicture) return PhotoPage(image, options);
   CleanedPage page = CleanLinePage(image, options);
   if (!options.requireLines) return page;
+  const QImage lines = page.image.convertToFormat(QImage::Format_Grayscale8);
+  const double unit = Unit(lines);
+  const cv::Mat ink = InkOf(lines), masses = Masses(ink, unit);
+  const bool wideInk = cv::countNonZero(masses) > 0;
   // An almost uniform image's cleaning finds its faint lines, thin and closed around areas; what
   // it finds on a wall photographed in dim light is grain: blobs, closed around nothing.
   if (kind == ImageKind::Uniform) {
-    const QImage lines = page.image.convertToFormat(QImage::Format_Grayscale8);
-    const cv::Mat ink = InkOf(lines);
-    const double unit = Unit(lines);
-    if (AreasToColour(ink, unit) < 2 || cv::countNonZero(Masses(ink, unit)) > 0)
-      throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
+    if (wideInk || AreasToColour(ink, unit) < 2) throw NoLinesError();
     return page;
   }
   // A pale, softly shaded photo (a shaken, blurred one) passes for paper with a few strokes, and
   // the cleaning turns its shading into black masses: it is a picture of areas.
-  if (ShadingBecameInk(page, image)) return PhotoPage(image, options);
+  if (wideInk && ShadingBecameInk(page, image, ink, masses, unit)) return PhotoPage(image, options);
   return page;
 }
 

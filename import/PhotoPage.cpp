@@ -174,8 +174,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
     count = MergeRegions(labels, count, lab, edgeNearby,
                          {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
   // One area inside the frame and no outline: nothing on the picture to colour apart.
-  if (count <= 1 && outlines.empty() && options.requireLines)
-    throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
+  if (count <= 1 && outlines.empty() && options.requireLines) throw NoLinesError();
 
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the
@@ -212,8 +211,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
     colourable += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestArea * unit * unit;
   }
   // A picture too narrow to hold an area between its frame lines (a strip of a few pixels).
-  if (colourable == 0 && options.requireLines)
-    throw ImportError(ImportProblem::NoLines, "Na obrázku nejsou žádné čáry, které by šly vybarvovat.");
+  if (colourable == 0 && options.requireLines) throw NoLinesError();
   for (int y = 0; y < pieces.rows; ++y) {
     const int* row = pieces.ptr<int>(y);
     auto* out = lines.ptr<uint8_t>(y);
