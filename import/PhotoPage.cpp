@@ -2,6 +2,7 @@
 
 #include "import/ColourFlatness.h"
 #include "import/CvImage.h"
+#include "import/FaceMarks.h"
 #include "import/ImportError.h"
 #include "import/InkStrokes.h"
 #include "import/Regions.h"
@@ -35,6 +36,8 @@ constexpr double kSharpEdge = 20;        // delta E per pixel: a drawn edge, not
 constexpr double kMostContrast = 3;      // an enlarged picture's edges weigh at most this many times more
 constexpr double kOutlinedShare = 0.5;   // of the sharp edges on thin dark strokes: an outlined cartoon
 constexpr double kDrawnBorder = 14;      // mean edge strength along a border an outlined cartoon drew
+constexpr double kSmallestFace = 96;     // a face narrower than this has eyes too small to draw
+constexpr double kFaceSkin = 20;         // delta E: a face's shading and its skin are one area
 
 struct Detail {
   double graphScale;  // the segmentation's scale: larger, fewer first regions
@@ -118,6 +121,14 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
                                    thickest);
   }
   PaintOverStrokes(bgr, strokes);
+  // A face is what a child looks for first on a page of a person: found before the texture
+  // goes (it takes the eyes with it), its marks are drawn over the areas.
+  std::vector<cv::Rect> faces;
+  cv::Mat faceMarks(work, CV_8U, cv::Scalar(0));
+  if (outlines.empty()) {
+    faces = FindFaces(bgr, FaceCascadeFile(), std::max(8, int(std::lround(kSmallestFace * workUnit))));
+    for (const cv::Rect& face : faces) faceMarks |= FaceMarks(bgr, face);
+  }
   // A photo's texture (fur's stripes, grain, a shelf's clutter) would become areas of its own:
   // a median wider than the texture and narrower than a part that matters (an eye) takes it
   // out, keeping the borders of larger things. A flat picture has no texture but thin parts
@@ -179,8 +190,14 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // The boundaries at the page's scale: a pixel of the work map where the label changes
   // marks both sides; enlarged bilinearly, cut and widened to the line width, then the
   // edges smoothed so no stair-steps of the work map show.
+  if (!faces.empty()) {
+    for (const cv::Rect& face : faces) JoinFaceSkin(labels, lab, face, kFaceSkin);
+    count = Relabel(labels);
+    count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
+  }
   cv::Mat boundary = LabelBoundaries(labels);
   if (!outlines.empty()) boundary |= outlines;
+  boundary |= faceMarks;
   // The frame around the picture, treated as the regions treated the picture's edge.
   boundary.row(0).setTo(255);
   boundary.row(work.height - 1).setTo(255);

@@ -3,6 +3,7 @@
 // lines on the photo's real edges, no leak at any paint-area size).
 #include "import/ColourFlatness.h"
 #include "import/CvImage.h"
+#include "import/FaceMarks.h"
 #include "import/ImageKind.h"
 #include "import/ImportError.h"
 #include "import/InkStrokes.h"
@@ -16,6 +17,7 @@
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
@@ -307,6 +309,48 @@ TEST(PhotoPage, ASmallPhotoKeepsItsSoftEdgedParts) {
   const int nose = AreaAround(page, {237, 215}, cat.width());
   EXPECT_LE(nose, 0.02 * whole) << "the nose's area spreads over the face";
   EXPECT_GE(nose, 0.002 * whole);
+}
+
+TEST(PhotoPage, AFaceKeepsItsEyesAndMouth) {
+  // Only the astronaut shows a face: a flag's stripes, a cat's face or a motorbike's lamps are
+  // no person's face.
+  const struct {
+    const char* file;
+    size_t faces;
+  } photos[] = {{"astronaut", 1}, {"chelsea", 0}, {"coffee", 0}, {"rocket", 0}, {"motorcycle", 0}, {"logo", 0}};
+  for (const auto& [file, faces] : photos) {
+    const QImage photo(test::DataPath(QStringLiteral("photos/%1.jpg").arg(file)));
+    EXPECT_EQ(FindFaces(ResizedBgr(photo, {photo.width(), photo.height()}), FaceCascadeFile(), 40).size(), faces)
+        << file;
+  }
+  // Between the astronaut's brows and chin (in the 400-pixel photo) the areas alone drew nothing:
+  // the marks there are two eyes and a mouth at least, drawn as lines and dots, not as a blot.
+  const QImage astronaut(test::DataPath("photos/astronaut.jpg"));
+  const CleanedPage page = MakeColouringPage(astronaut);
+  const double scale = page.placedRect.width() / double(astronaut.width());
+  const cv::Rect middle(page.placedRect.x() + int(158 * scale), page.placedRect.y() + int(76 * scale), int(40 * scale),
+                        int(46 * scale));
+  cv::Mat ink(page.image.height(), page.image.width(), CV_8U);
+  for (int y = 0; y < ink.rows; ++y)
+    for (int x = 0; x < ink.cols; ++x) ink.at<uint8_t>(y, x) = (page.image.pixel(x, y) & 0xffffff) ? 0 : 255;
+  cv::Mat pieces, stats, centroids;
+  const int count = cv::connectedComponentsWithStats(ink(middle), pieces, stats, centroids, 8, CV_32S);
+  EXPECT_GE(count - 1, 3) << "eyes and a mouth";
+  EXPECT_LE(cv::countNonZero(ink(middle)), 0.35 * middle.area());
+}
+
+TEST(PhotoPage, NoFaceDetectorMeansNoFaces) {
+  // Without opencv-data (or with a damaged cascade) photos are made as if they showed no face.
+  const QImage photo(test::DataPath("photos/astronaut.jpg"));
+  const cv::Mat bgr = ResizedBgr(photo, {photo.width(), photo.height()});
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile damaged(folder.filePath("cascade.xml"));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("<?xml version=\"1.0\"?><opencv_storage><cascade><stageType>BOOST");
+  damaged.close();
+  for (const QString& file : {folder.filePath("missing.xml"), damaged.fileName()})
+    EXPECT_TRUE(FindFaces(bgr, file.toStdString(), 40).empty()) << file.toStdString();
 }
 
 TEST(PhotoPage, ACartoonKeepsItsSmallPartsAndItsShapes) {
