@@ -28,16 +28,18 @@ constexpr double kKeptEdge = 14;         // ...from this mean edge strength (del
 constexpr double kThickestStroke = 18;   // a cartoon's outline is thinner than this...
 constexpr double kShortestStroke = 80;   // ...and longer
 constexpr double kShortestOutline = 24;  // a cartoon's own strokes count from this length (a mouth)
-constexpr double kWidestDot = 24;        // a cartoon's dark dots up to this size are ink, wider ones areas
-constexpr double kTextureWidth = 20;     // a photo's texture finer than this goes before the regions are found
-constexpr int kFlatColours = 16;         // a flat picture has nearly all its pixels in this many colours:
-constexpr double kFlatShare = 0.65;      // at least this share
-constexpr double kSharpEdge = 20;        // delta E per pixel: a drawn edge, not a photo's soft one
-constexpr double kMostContrast = 3;      // an enlarged picture's edges weigh at most this many times more
-constexpr double kOutlinedShare = 0.5;   // of the sharp edges on thin dark strokes: an outlined cartoon
-constexpr double kDrawnBorder = 14;      // mean edge strength along a border an outlined cartoon drew
-constexpr double kSmallestFace = 96;     // a face narrower than this has eyes too small to draw
-constexpr double kFaceSkin = 20;         // delta E: a face's shading and its skin are one area
+// A cartoon's dark dots narrower than this are ink (eyes, an antenna's knob): as areas they
+// would hold less than kClickable inside their line. Wider ones (a ladybird's spots) are areas.
+constexpr double kWidestDot = 52;
+constexpr double kTextureWidth = 20;    // a photo's texture finer than this goes before the regions are found
+constexpr int kFlatColours = 16;        // a flat picture has nearly all its pixels in this many colours:
+constexpr double kFlatShare = 0.65;     // at least this share
+constexpr double kSharpEdge = 20;       // delta E per pixel: a drawn edge, not a photo's soft one
+constexpr double kMostContrast = 3;     // an enlarged picture's edges weigh at most this many times more
+constexpr double kOutlinedShare = 0.5;  // of the sharp edges on thin dark strokes: an outlined cartoon
+constexpr double kDrawnBorder = 14;     // mean edge strength along a border an outlined cartoon drew
+constexpr double kSmallestFace = 96;    // a face narrower than this has eyes too small to draw
+constexpr double kFaceSkin = 20;        // delta E: a face's shading and its skin are one area
 
 struct Detail {
   double graphScale;  // the segmentation's scale: larger, fewer first regions
@@ -184,6 +186,12 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   if (!outlines.empty())
     count = MergeRegions(labels, count, lab, edgeNearby,
                          {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
+  // Its dots (eyes) are drawn as the ink they are, below: a region of one gets no line around it.
+  if (!outlines.empty()) {
+    JoinRegionsOnMask(labels, count,
+                      DrawnInk(ResizedBgr(picture, work), std::max(3, int(std::lround(kWidestDot * workUnit)))), 0.6);
+    count = Relabel(labels);
+  }
   // One area inside the frame and no outline: nothing on the picture to colour apart.
   if (count <= 1 && outlines.empty() && options.requireLines) throw NoLinesError();
 

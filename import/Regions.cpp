@@ -383,4 +383,44 @@ int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double in
   return count;
 }
 
+void JoinRegionsOnMask(cv::Mat& labels, int count, const cv::Mat& mask, double share) {
+  std::vector<int> area(size_t(count) + 1, 0), covered(size_t(count) + 1, 0);
+  for (int y = 0; y < labels.rows; ++y) {
+    const int* row = labels.ptr<int>(y);
+    const auto* on = mask.ptr<uint8_t>(y);
+    for (int x = 0; x < labels.cols; ++x) {
+      ++area[size_t(row[x])];
+      covered[size_t(row[x])] += on[x] != 0;
+    }
+  }
+  std::vector<uint8_t> given(area.size(), 0);
+  bool any = false;
+  for (size_t i = 0; i < area.size(); ++i) any |= (given[i] = area[i] > 0 && covered[i] >= share * area[i]);
+  if (!any) return;
+  // Out of the given pixels, one ring a round takes the label of a neighbour that is not given.
+  cv::Mat open(labels.size(), CV_8U);
+  for (int y = 0; y < labels.rows; ++y) {
+    const int* row = labels.ptr<int>(y);
+    auto* out = open.ptr<uint8_t>(y);
+    for (int x = 0; x < labels.cols; ++x) out[x] = given[size_t(row[x])];
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    const cv::Mat before = open.clone();
+    const cv::Mat labelsBefore = labels.clone();
+    for (int y = 0; y < labels.rows; ++y)
+      for (int x = 0; x < labels.cols; ++x) {
+        if (!before.at<uint8_t>(y, x)) continue;
+        for (const cv::Point step : {cv::Point(1, 0), cv::Point(-1, 0), cv::Point(0, 1), cv::Point(0, -1)}) {
+          const cv::Point n(x + step.x, y + step.y);
+          if (n.x < 0 || n.y < 0 || n.x >= labels.cols || n.y >= labels.rows || before.at<uint8_t>(n)) continue;
+          labels.at<int>(y, x) = labelsBefore.at<int>(n);
+          open.at<uint8_t>(y, x) = 0;
+          changed = true;
+          break;
+        }
+      }
+  }
+}
+
 }  // namespace pinxel

@@ -64,4 +64,9 @@ void OpenRegions(cv::Mat& labels, double radius);
 int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double inset, int core,
                        const KeepRule& keep = {});
 
+// Regions lying mostly (`share`) on `mask` (CV_8U) are given over to the regions around them,
+// growing in from their rim: a cartoon's dark dots (eyes) are drawn as ink, with no line of
+// their own around them. Labels may then be gone; Relabel after it.
+void JoinRegionsOnMask(cv::Mat& labels, int count, const cv::Mat& mask, double share);
+
 }  // namespace pinxel

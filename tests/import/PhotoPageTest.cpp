@@ -471,7 +471,8 @@ TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
 TEST(PhotoPage, AColouredPageSavedAsJpegComesBackAsItsPage) {
   // The bundled ladybird coloured in (a red body with black spots) and saved as a small JPEG:
   // the red wings stay two areas, mirror images of each other (no stray line takes a strip off
-  // one), and each black spot an area of its own.
+  // one), and each black spot an area of its own; the eyes, dots too small to colour, stay
+  // black dots alike (not one a ring and the other gone).
   const QImage coloured(test::DataPath("photos/coloured-page.jpg"));
   ASSERT_EQ(coloured.size(), QSize(800, 600));
   const CleanedPage page = MakeColouringPage(coloured);
@@ -486,6 +487,10 @@ TEST(PhotoPage, AColouredPageSavedAsJpegComesBackAsItsPage) {
     const int area = AreaAround(page, spot, coloured.width());
     EXPECT_GT(area, 300 * scale * scale) << "a spot at " << spot.x() << ", " << spot.y();
     EXPECT_LT(area, 2000 * scale * scale) << "a spot at " << spot.x() << ", " << spot.y();
+  }
+  for (const QPointF eye : {QPointF(385, 199), QPointF(419, 199)}) {
+    const QPoint at = page.placedRect.topLeft() + QPoint(int(eye.x() * scale), int(eye.y() * scale));
+    EXPECT_EQ(page.image.pixel(at) & 0xffffff, 0u) << "an eye at " << eye.x() << ", " << eye.y();
   }
 }
 
