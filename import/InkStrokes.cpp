@@ -11,7 +11,8 @@
 namespace pinxel {
 
 namespace {
-constexpr int kDarkInk = 80;  // grey level: a drawn line, not a shadow
+constexpr int kDarkInk = 80;   // grey level: a drawn line, not a shadow
+constexpr int kBlackInk = 45;  // grey level: black ink, not a dark colour (a brown door)
 }  // namespace
 
 DarkStrokes::DarkStrokes(const cv::Mat& bgr, int thickest) {
@@ -81,16 +82,32 @@ cv::Mat StrokeCentreLines(const cv::Mat& strokes, int thickest) {
   return band | WhereEnclosedPiecesMeet(strokes);
 }
 
-cv::Mat DrawnInk(const cv::Mat& bgr, int widest) {
+namespace {
+// Blurred a little where masses are looked for: JPEG's noise along a rim would make a part
+// about as wide as the limit of a mass one in some places and not in others.
+cv::Mat DarkerThan(const cv::Mat& bgr, int level, bool blurred) {
   cv::Mat grey;
   cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-  const cv::Mat dark = grey < kDarkInk;
-  // An opening keeps only what is wider than its element: the dark masses.
+  if (blurred) cv::GaussianBlur(grey, grey, {0, 0}, 1.5);
+  return grey < level;
+}
+
+// An opening keeps only what is wider than its element: the masses, their rims rounded.
+cv::Mat WiderThan(const cv::Mat& mask, int widest) {
   cv::Mat masses;
   const int side = 2 * std::max(1, widest / 2) + 1;
-  cv::morphologyEx(dark, masses, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {side, side}));
+  cv::morphologyEx(mask, masses, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {side, side}));
+  return masses;
+}
+}  // namespace
+
+cv::Mat DarkMasses(const cv::Mat& bgr, int widest) { return WiderThan(DarkerThan(bgr, kDarkInk, true), widest); }
+
+cv::Mat BlackMasses(const cv::Mat& bgr, int widest) { return WiderThan(DarkerThan(bgr, kBlackInk, true), widest); }
+
+cv::Mat DrawnInk(const cv::Mat& bgr, const cv::Mat& masses) {
   // Slivers left at a mass's corners and rims would be lines too thin to hold at small sizes.
-  cv::Mat ink = dark & ~masses;
+  cv::Mat ink = DarkerThan(bgr, kDarkInk, false) & ~masses;
   cv::morphologyEx(ink, ink, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
   return ink;
 }

@@ -31,9 +31,16 @@ double EdgeShareOnStrokes(const cv::Mat& edge, double sharp, const cv::Mat& stro
 // a cartoon's outline was, also between two areas of the same colour and where it ends open.
 cv::Mat StrokeCentreLines(const cv::Mat& strokes, int thickest);
 
-// The dark pixels of a picture that belong to no dark mass: strokes, their ends and meeting
-// points, and dots narrower than `widest` (a fish's eye), as a cartoon drew them. A dark area
-// wider than that is left out but for slivers at its corners. CV_8U mask.
-cv::Mat DrawnInk(const cv::Mat& bgr, int widest);
+// The dark areas of a picture wider than `widest` (a sheep's black legs, a ladybird's spots, a
+// brown door), their rims smooth. CV_8U mask.
+cv::Mat DarkMasses(const cv::Mat& bgr, int widest);
+
+// Of those, the ones drawn in black ink (a sheep's legs, not a brown door). CV_8U mask.
+cv::Mat BlackMasses(const cv::Mat& bgr, int widest);
+
+// The dark pixels of a picture that belong to none of its dark `masses` (DarkMasses, of this
+// size): strokes, their ends and meeting points, and dots (a fish's eye), as a cartoon drew
+// them, but for slivers at a mass's corners. CV_8U mask.
+cv::Mat DrawnInk(const cv::Mat& bgr, const cv::Mat& masses);
 
 }  // namespace pinxel

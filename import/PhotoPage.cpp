@@ -75,6 +75,46 @@ cv::Mat EdgeStrength(const cv::Mat& lab) {
   return edge;
 }
 
+// Slivers of paper a few pixels wide that end in one area (where a cartoon's ink meets a line
+// along it) become ink: once the page is scaled to the paint area, such a sliver would reach
+// across the thin end of its line into the next area. A narrow neck between two parts of an
+// area stays paper, or the ink across it would part them only at the page's own size.
+void FillSlivers(cv::Mat& paper, cv::Mat& lines) {
+  cv::Mat opened, slivers, sliverLabels, parts;
+  cv::morphologyEx(paper, opened, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
+  slivers = paper & ~opened;
+  const int sliverCount = cv::connectedComponents(slivers, sliverLabels, 4, CV_32S);
+  if (sliverCount <= 1) return;
+  cv::connectedComponents(opened, parts, 4, CV_32S);
+  // The part each sliver touches first, and whether it touches a second one.
+  std::vector<int> touched(size_t(sliverCount), 0);
+  std::vector<uint8_t> neck(size_t(sliverCount), 0);
+  for (int y = 0; y < paper.rows; ++y)
+    for (int x = 0; x < paper.cols; ++x) {
+      const int sliver = sliverLabels.at<int>(y, x);
+      if (!sliver) continue;
+      for (const cv::Point step : {cv::Point(1, 0), cv::Point(-1, 0), cv::Point(0, 1), cv::Point(0, -1)}) {
+        const cv::Point n(x + step.x, y + step.y);
+        if (n.x < 0 || n.y < 0 || n.x >= paper.cols || n.y >= paper.rows) continue;
+        const int part = parts.at<int>(n);
+        if (!part) continue;
+        int& first = touched[size_t(sliver)];
+        if (first == 0)
+          first = part;
+        else if (first != part)
+          neck[size_t(sliver)] = 1;
+      }
+    }
+  for (int y = 0; y < paper.rows; ++y)
+    for (int x = 0; x < paper.cols; ++x) {
+      const int sliver = sliverLabels.at<int>(y, x);
+      if (sliver && !neck[size_t(sliver)]) {
+        paper.at<uint8_t>(y, x) = 0;
+        lines.at<uint8_t>(y, x) = 255;
+      }
+    }
+}
+
 QImage PageFromLines(const cv::Mat& lines) {
   QImage image(lines.cols, lines.rows, QImage::Format_RGB32);
   for (int y = 0; y < lines.rows; ++y) {
@@ -187,9 +227,23 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
     count = MergeRegions(labels, count, lab, edgeNearby,
                          {1e-6, kDrawnBorder, 1, std::numeric_limits<int>::max(), kDrawnBorder});
   // Its dots (eyes) are drawn as the ink they are, below: a region of one gets no line around it.
+  // Its black masses (a sheep's legs) are areas of their own shape: the regions found on
+  // them, ragged where JPEG's noise ran along their rims, give way to the masses themselves.
+  cv::Mat masses;
   if (!outlines.empty()) {
-    JoinRegionsOnMask(labels, count,
-                      DrawnInk(ResizedBgr(picture, work), std::max(3, int(std::lround(kWidestDot * workUnit)))), 0.6);
+    const cv::Mat small = ResizedBgr(picture, work);
+    const int widest = std::max(3, int(std::lround(kWidestDot * workUnit)));
+    masses = DarkMasses(small, widest);
+    const cv::Mat black = BlackMasses(small, widest);
+    JoinRegionsOnMask(labels, count, DrawnInk(small, masses) | black, 0.6);
+    cv::Mat pieces;
+    cv::connectedComponents(black, pieces, 4, CV_32S);
+    for (int y = 0; y < labels.rows; ++y) {
+      const int* piece = pieces.ptr<int>(y);
+      int* row = labels.ptr<int>(y);
+      for (int x = 0; x < labels.cols; ++x)
+        if (piece[x]) row[x] = count + piece[x];
+    }
     count = Relabel(labels);
   }
   // One area inside the frame and no outline: nothing on the picture to colour apart.
@@ -222,11 +276,16 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   lines = lines >= 128;
   // An outlined cartoon's own ink is drawn as it is, at the page's scale: the lines keep its
   // shape where strokes meet and its dots (eyes) stay dots; the dark masses stay areas.
-  if (!outlines.empty())
-    lines |= DrawnInk(ResizedBgr(picture, fitted), std::max(3, int(std::lround(kWidestDot * unit))));
+  if (!outlines.empty()) {
+    // The same masses as the regions were given, so that no part is left both unlined and uninked.
+    cv::Mat largeMasses;
+    cv::resize(masses, largeMasses, fitted, 0, 0, cv::INTER_LINEAR);
+    lines |= DrawnInk(ResizedBgr(picture, fitted), largeMasses >= 128);
+  }
 
-  // Pieces of paper too small to colour become ink.
+  // Slivers of paper too thin to colour become ink, and so do pieces too small to colour.
   cv::Mat paper = lines == 0, pieces, stats, centroids;
+  FillSlivers(paper, lines);
   const int pieceCount = cv::connectedComponentsWithStats(paper, pieces, stats, centroids, 4, CV_32S);
   const int pinhole = std::max(4, int(std::lround(60 * unit * unit)));
   std::vector<uint8_t> fill(size_t(pieceCount), 0);

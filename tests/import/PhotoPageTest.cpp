@@ -494,6 +494,25 @@ TEST(PhotoPage, AColouredPageSavedAsJpegComesBackAsItsPage) {
   }
 }
 
+TEST(PhotoPage, BlackPartsOfADrawingKeepTheirShape) {
+  // Pinxel's sheep spoilt (blurred, grainy, a poor JPEG) and made the areas' way: each black leg
+  // is one area of its own shape, outlined along its rim, not ragged pieces where the noise ran
+  // along it; and no sliver of paper is left beside the legs to join two areas at a smaller size.
+  const QImage sheep(test::DataPath("photos/spoilt-sheep.jpg"));
+  ASSERT_EQ(sheep.size(), QSize(800, 600));
+  const CleanedPage page = PhotoPage(sheep);
+  const double scale = page.placedRect.width() / double(sheep.width());
+  const double leg = 35 * 87 * scale * scale;  // black in the drawing, its outline included
+  for (const double x : {264, 324, 414, 474}) {
+    const int area = AreaAround(page, {x, 500}, sheep.width());
+    EXPECT_GT(area, 0.4 * leg) << "the leg at " << x;
+    EXPECT_LT(area, leg) << "the leg at " << x;
+    EXPECT_EQ(AreaAround(page, {x, 470}, sheep.width()), area) << "the leg at " << x << " in one piece";
+  }
+  for (const QString& warning : CheckLines(page.image, CheckedPaintAreaSizes()))
+    EXPECT_FALSE(warning.contains("run into each other")) << warning.toStdString();
+}
+
 TEST(PhotoPage, DetailSetsHowManyAreas) {
   const QImage photo(test::DataPath("photos/astronaut.jpg"));
   int previous = 0;
