@@ -15,7 +15,10 @@
 namespace pinxel::helper {
 
 constexpr int ExitDone = 0;
-constexpr int ExitFailed = 1;        // any other error; the message is on standard error
+// Status 1 is not the helper's: a library that ends the process on its own (out of memory
+// while it loads, before the helper runs) uses it, with its own text, and the caller takes
+// that for a crash.
+constexpr int ExitFailed = 4;        // any other error; the message is on standard error
 constexpr int ExitUsage = 2;         // arguments the helper does not know
 constexpr int ExitOutOfMemory = 3;   // the address-space limit was reached
 constexpr int ExitProblemBase = 10;  // + ImportProblem (import/writer/ImportError.h): the image was refused

@@ -93,6 +93,10 @@ TEST_P(ImportHelper, EveryWayAHelperCanFailBecomesACzechMessageNamingTheFile) {
       {"abort", "kill -ABRT $$", Status::Crashed, "poškozený"},
       {"no output", "exit 0", Status::Crashed, "poškozený"},
       {"silent failure", "exit 11", Status::Crashed, "poškozený"},
+      // A library that gives up while it loads (out of memory before the helper runs) ends the
+      // process with status 1 and its own English text.
+      {"library gives up", "printf 'libgomp: Out of memory allocating 8 bytes\\n' >&2; exit 1", Status::Crashed,
+       "poškozený"},
       {"refusal", "printf 'Soubor je divný.\\n' >&2; exit 11", Status::Refused, "Soubor je divný."},
       {"out of memory", "exit 3", Status::OutOfMemory, "paměť"},
       {"processor limit", "kill -XCPU $$", Status::TimedOut, "příliš dlouho"},
