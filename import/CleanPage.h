@@ -23,6 +23,10 @@ namespace pinxel {
 //    colour (pinholes) become ink.
 // The result holds only border black (0,0,0) and white.
 
+// The smallest piece of paper between the lines a child can colour, in pixels of a 1600x1200
+// page (other sizes scale it with their area).
+inline constexpr double SmallestColourableArea = 400;
+
 struct CleanOptions {
   QSize pageSize{1600, 1200};  // the picture made; the rules above are for this size and scale with it
   bool requireLines = true;    // a page without lines is an error; off for the blank new-picture page

@@ -14,6 +14,18 @@ constexpr double kFeatureWidth = 0.12;  // an eye, a nostril, the mouth's line: 
 constexpr int kMarkDarkness = 26;
 // A mark covers at least this share of the face: an eye does, a freckle or a pore does not.
 constexpr int kSmallestMarkShare = 400;
+
+// OpenCV's log silenced while it lives, its level before restored however the scope ends.
+class SilentOpenCv {
+public:
+  SilentOpenCv() : m_level(cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT)) {}
+  ~SilentOpenCv() { cv::utils::logging::setLogLevel(m_level); }
+  SilentOpenCv(const SilentOpenCv&) = delete;
+  SilentOpenCv& operator=(const SilentOpenCv&) = delete;
+
+private:
+  cv::utils::logging::LogLevel m_level;
+};
 }  // namespace
 
 std::vector<cv::Rect> FindFaces(const cv::Mat& bgr, const std::string& cascadeFile, int smallest) {
@@ -21,7 +33,7 @@ std::vector<cv::Rect> FindFaces(const cv::Mat& bgr, const std::string& cascadeFi
   if (bgr.empty() || std::min(bgr.cols, bgr.rows) < smallest) return faces;
   // The helper's standard error carries its answer: OpenCV's own complaint about a missing or
   // damaged file must not be written there.
-  const cv::utils::logging::LogLevel level = cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+  const SilentOpenCv silent;
   try {
     cv::CascadeClassifier detector;
     if (detector.load(cascadeFile)) {
@@ -35,7 +47,6 @@ std::vector<cv::Rect> FindFaces(const cv::Mat& bgr, const std::string& cascadeFi
   } catch (const cv::Exception&) {
     faces.clear();  // a damaged cascade file: the page is made without faces
   }
-  cv::utils::logging::setLogLevel(level);
   return faces;
 }
 

@@ -14,7 +14,6 @@ namespace {
 constexpr double kMassSide = 25;        // ink left after an erosion by a square this wide (at 1600x1200)...
 constexpr double kLeastMasses = 0.002;  // ...on more than this share of the page is a mass...
 constexpr double kGreyestInk = 96;      // ...and where the picture is lighter than this there, shading
-constexpr double kSmallestArea = 400;   // a piece of paper a child can colour (at 1600x1200)
 
 cv::Mat GrayView(const QImage& gray) {
   return cv::Mat(gray.height(), gray.width(), CV_8U, const_cast<uchar*>(gray.constBits()), size_t(gray.bytesPerLine()));
@@ -25,7 +24,7 @@ int AreasToColour(const cv::Mat& ink, double unit) {
   cv::Mat pieces, stats, centroids;
   const int count = cv::connectedComponentsWithStats(ink == 0, pieces, stats, centroids, 4, CV_32S);
   int areas = 0;
-  for (int i = 1; i < count; ++i) areas += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestArea * unit * unit;
+  for (int i = 1; i < count; ++i) areas += stats.at<int>(i, cv::CC_STAT_AREA) >= SmallestColourableArea * unit * unit;
   return areas;
 }
 

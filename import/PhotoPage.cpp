@@ -21,7 +21,6 @@ constexpr int kMargin = 24;              // white around the fitted picture
 constexpr double kLineWidth = 7;         // the bundled pictures' lines: no leak at any paint-area size
 constexpr double kWorkShrink = 2;        // the regions are found at half the page's scale
 constexpr double kClickable = 1600;      // an area keeps at least this many pixels inside its lines
-constexpr double kSmallestArea = 400;    // a piece of paper a child can still colour
 constexpr double kLargestShare = 0.75;   // no area grows past this share of the picture
 constexpr double kKeptArea = 500;        // a small part with a strong edge all round keeps...
 constexpr double kKeptEdge = 14;         // ...from this mean edge strength (delta E per pixel) on
@@ -145,7 +144,8 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   const double workUnit = unit / shrink;  // work pixels per pixel of a 1600x1200 page
 
   // Smoothed keeping edges: texture and JPEG noise go, the borders of things stay.
-  cv::Mat bgr = ResizedBgr(picture, work);
+  const cv::Mat workPicture = ResizedBgr(picture, work);
+  cv::Mat bgr = workPicture.clone();
   // A cartoon's outlines are the lines themselves: painted over by the colours beside them,
   // which then meet on the outline's centre line instead of each side drawing its own.
   const int thickest = std::max(3, int(std::lround(kThickestStroke * workUnit)));
@@ -231,11 +231,10 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // them, ragged where JPEG's noise ran along their rims, give way to the masses themselves.
   cv::Mat masses;
   if (!outlines.empty()) {
-    const cv::Mat small = ResizedBgr(picture, work);
     const int widest = std::max(3, int(std::lround(kWidestDot * workUnit)));
-    masses = DarkMasses(small, widest);
-    const cv::Mat black = BlackMasses(small, widest);
-    JoinRegionsOnMask(labels, count, DrawnInk(small, masses) | black, 0.6);
+    masses = DarkMasses(workPicture, widest);
+    const cv::Mat black = BlackMasses(workPicture, widest);
+    JoinRegionsOnMask(labels, count, DrawnInk(workPicture, masses) | black, 0.6);
     cv::Mat pieces;
     cv::connectedComponents(black, pieces, 4, CV_32S);
     for (int y = 0; y < labels.rows; ++y) {
@@ -292,7 +291,7 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   int colourable = 0;
   for (int i = 1; i < pieceCount; ++i) {
     fill[size_t(i)] = stats.at<int>(i, cv::CC_STAT_AREA) < pinhole;
-    colourable += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestArea * unit * unit;
+    colourable += stats.at<int>(i, cv::CC_STAT_AREA) >= SmallestColourableArea * unit * unit;
   }
   // A picture too narrow to hold an area between its frame lines (a strip of a few pixels).
   if (colourable == 0 && options.requireLines) throw NoLinesError();

@@ -394,33 +394,14 @@ void JoinRegionsOnMask(cv::Mat& labels, int count, const cv::Mat& mask, double s
     }
   }
   std::vector<uint8_t> given(area.size(), 0);
-  bool any = false;
-  for (size_t i = 0; i < area.size(); ++i) any |= (given[i] = area[i] > 0 && covered[i] >= share * area[i]);
-  if (!any) return;
-  // Out of the given pixels, one ring a round takes the label of a neighbour that is not given.
-  cv::Mat open(labels.size(), CV_8U);
+  for (size_t i = 0; i < area.size(); ++i) given[i] = area[i] > 0 && covered[i] >= share * area[i] ? 255 : 0;
+  cv::Mat givenPixels(labels.size(), CV_8U);
   for (int y = 0; y < labels.rows; ++y) {
     const int* row = labels.ptr<int>(y);
-    auto* out = open.ptr<uint8_t>(y);
+    auto* out = givenPixels.ptr<uint8_t>(y);
     for (int x = 0; x < labels.cols; ++x) out[x] = given[size_t(row[x])];
   }
-  for (bool changed = true; changed;) {
-    changed = false;
-    const cv::Mat before = open.clone();
-    const cv::Mat labelsBefore = labels.clone();
-    for (int y = 0; y < labels.rows; ++y)
-      for (int x = 0; x < labels.cols; ++x) {
-        if (!before.at<uint8_t>(y, x)) continue;
-        for (const cv::Point step : {cv::Point(1, 0), cv::Point(-1, 0), cv::Point(0, 1), cv::Point(0, -1)}) {
-          const cv::Point n(x + step.x, y + step.y);
-          if (n.x < 0 || n.y < 0 || n.x >= labels.cols || n.y >= labels.rows || before.at<uint8_t>(n)) continue;
-          labels.at<int>(y, x) = labelsBefore.at<int>(n);
-          open.at<uint8_t>(y, x) = 0;
-          changed = true;
-          break;
-        }
-      }
-  }
+  FillFromNearest<int>(labels, givenPixels);
 }
 
 }  // namespace pinxel

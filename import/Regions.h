@@ -65,7 +65,7 @@ int AbsorbSmallRegions(cv::Mat& labels, int count, const cv::Mat& lab, double in
                        const KeepRule& keep = {});
 
 // Regions lying mostly (`share`) on `mask` (CV_8U) are given over to the regions around them,
-// growing in from their rim: a cartoon's dark dots (eyes) are drawn as ink, with no line of
+// each pixel to the nearest one kept: a cartoon's dark dots (eyes) are drawn as ink, with no line of
 // their own around them. Labels may then be gone; Relabel after it.
 void JoinRegionsOnMask(cv::Mat& labels, int count, const cv::Mat& mask, double share);
 
