@@ -1,14 +1,12 @@
 #include "colouring/ColourChoice.h"
 
+#include "core/RandomColour.h"
+
 namespace pinxel {
 
 ColourRef RandomColour(std::mt19937& random) {
-  std::uniform_int_distribution<int> channel(0, 254);
-  // Separate statements: the order of the draws is blue, green, red.
-  const int blue = channel(random);
-  const int green = channel(random);
-  const int red = channel(random);
-  return MakeColourRef(red, green, blue);
+  const core::Rgb colour = core::RandomColour(random);
+  return MakeColourRef(core::RedOf(colour), core::GreenOf(colour), core::BlueOf(colour));
 }
 
 void SetCurrentColour(ColourState& state, ColourRef colour) {

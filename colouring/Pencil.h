@@ -1,16 +1,17 @@
 #pragma once
+#include "core/Pencil.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 
 namespace pinxel {
 
-constexpr int PencilWidth = 5;
+using core::PencilWidth;
 
-// One straight pencil segment: pure black (0,0,0), PencilWidth wide, round ends and joins,
-// no antialiasing (every pixel is left alone or made exactly black), cut at the image's
-// edges. A segment from a point to itself draws nothing. Returns the changed rectangle
-// (the segment's box grown by the pen, clipped to the image; empty if nothing was drawn).
+// One pencil segment (core::DrawPencilSegment) on the desktop's image, converted to
+// Format_RGB32 first unless it is RGB32 or ARGB32. Returns the changed rectangle (empty if
+// nothing was drawn).
 QRect DrawPencilSegment(QImage& image, QPoint from, QPoint to);
 
 }  // namespace pinxel

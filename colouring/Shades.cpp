@@ -1,30 +1,19 @@
 #include "colouring/Shades.h"
 
+#include "core/Shades.h"
+
 #include <algorithm>
 
 namespace pinxel {
 
-namespace {
-int Channel(int begin, int end, int band) {
-  // Integer division truncates toward zero, also for a falling channel.
-  return begin + band * (end - begin) / 255;
-}
-}  // namespace
-
 QRgb ShadeBandColour(QRgb begin, QRgb end, int band) {
-  band = std::clamp(band, 0, ShadeBandCount - 1);
-  return qRgb(Channel(qRed(begin), qRed(end), band), Channel(qGreen(begin), qGreen(end), band),
-              Channel(qBlue(begin), qBlue(end), band));
+  return 0xff000000u | core::ShadeBandColour(begin & 0xffffffu, end & 0xffffffu, band);
 }
 
-int ShadeBandAtRow(int row, int height) {
-  if (height <= 0) return 0;
-  row = std::clamp(row, 0, height - 1);
-  return int(qint64(row) * ShadeBandCount / height);
-}
+int ShadeBandAtRow(int row, int height) { return core::ShadeBandAtRow(row, height); }
 
 QRgb ShadeAtRow(QRgb begin, int row, int height) {
-  return ShadeBandColour(begin, qRgb(255, 255, 255), ShadeBandAtRow(row, height));
+  return 0xff000000u | core::ShadeAtRow(begin & 0xffffffu, row, height);
 }
 
 QImage RenderShadeScale(QRgb begin, int width, int height) {

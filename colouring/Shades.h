@@ -2,10 +2,12 @@
 #include <QImage>
 #include <QRgb>
 
+#include "core/Shades.h"
+
 namespace pinxel {
 
 // The shade scale: a vertical gradient of 256 equal bands from begin (top) to end (bottom).
-constexpr int ShadeBandCount = 256;
+constexpr int ShadeBandCount = core::ShadeBandCount;
 
 // Per channel begin + band * (end - begin) / 255, truncated toward zero. band is clamped to 0..255.
 QRgb ShadeBandColour(QRgb begin, QRgb end, int band);

@@ -9,7 +9,8 @@ BUILD_DIR is a configured build folder; its target-map.txt (written by cmake/Tar
 lists each target's files and direct links. A header belongs to the targets listing it, else
 to the targets compiling the .cpp of the same name beside it, else to those compiling its
 folder. Inside a target made of rooms (sub-folders), a room includes only the rooms ROOMS
-lets it. Prints one line per include that breaks a boundary; exit status 1 if there is one."""
+lets it. The core (pinxel_core) includes only standard and intrinsics headers. Prints one
+line per include that breaks a boundary; exit status 1 if there is one."""
 
 import os
 import re
@@ -18,6 +19,12 @@ from collections import defaultdict
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+/[^"]+)"', re.M)
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.M)
+
+# The colouring core is built for the browser too: standard C++ and the compiler's own
+# intrinsics only, nothing of Qt or any other library.
+CORE_TARGET = "pinxel_core"
+CORE_SYSTEM_HEADER = re.compile(r"^([a-z_]+|std(int|def)\.h|(e|i|p|t|x|wasm_?[a-z]*)mmintrin\.h|wasm_simd128\.h)$")
 
 # Which rooms a room's files may include, besides their own. The shell's shared files (app/)
 # include no room; the settings know no window; the start-up puts everything together.
@@ -62,7 +69,13 @@ def main():
         if not os.path.isfile(os.path.join(ROOT, path)):
             continue
         with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-            included = INCLUDE.findall(f.read())
+            text = f.read()
+        included = INCLUDE.findall(text)
+        if CORE_TARGET in owners[path]:
+            for header in SYSTEM_INCLUDE.findall(text):
+                if not CORE_SYSTEM_HEADER.match(header):
+                    print(f'{path}: the core includes <{header}>, which is not standard C++')
+                    problems += 1
         for header in included:
             # Test support (fixtures, test ways in) is shared by its sources among the tests and
             # benchmarks, not by a library: it draws no boundary.

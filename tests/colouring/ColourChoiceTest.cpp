@@ -59,13 +59,15 @@ TEST(Shades, TheDrawnScaleReadsBackExactly) {
   }
 }
 
-TEST(RandomColour, DrawsBlueThenGreenThenRedBelow255) {
+// The core maps the generator to 0..254 itself (the browser's standard library maps it
+// otherwise); on the desktop its colours are the ones the standard distribution gave.
+TEST(RandomColour, DrawsBlueThenGreenThenRedBelow255AsTheStandardDistribution) {
   std::mt19937 random(99), copy(99);
   std::uniform_int_distribution<int> channel(0, 254);
-  const int blue = channel(copy), green = channel(copy), red = channel(copy);
-  EXPECT_EQ(RandomColour(random), MakeColourRef(red, green, blue));
   for (int i = 0; i < 20000; ++i) {
+    const int blue = channel(copy), green = channel(copy), red = channel(copy);
     const ColourRef c = RandomColour(random);
+    ASSERT_EQ(c, MakeColourRef(red, green, blue)) << "colour " << i;
     ASSERT_LT(RedOf(c), 255);
     ASSERT_LT(GreenOf(c), 255);
     ASSERT_LT(BlueOf(c), 255);

@@ -1,5 +1,5 @@
 #include "colouring/Resample.h"
-#include "colouring/ResampleKernels.h"
+#include "core/ResampleKernels.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -106,7 +106,7 @@ TEST(Resample, KeepsPureBlackAndPureWhite) {
 }
 
 TEST(Resample, EveryKernelVariantGivesTheSameBytes) {
-  const auto kernels = resample::AvailableKernels();
+  const auto kernels = core::resample::AvailableKernels();
   std::mt19937 random(3);
   const QImage source = RandomImage(203, 11, random);
   const std::vector<int16_t> blank(4 * 523 + 16);
@@ -114,28 +114,28 @@ TEST(Resample, EveryKernelVariantGivesTheSameBytes) {
   // most two pixels right of the one before), which some kernels read in groups.
   for (const bool close : {false, true})
     for (int width : {1, 2, 3, 5, 8, 77, 523}) {
-      resample::ColumnTable columns;
+      core::resample::ColumnTable columns;
       int left = 0;
       for (int x = 0; x < width; ++x) {
         left = close ? std::min(201, left + int(random() % 3)) : int(random() % 202);
         columns.offset.push_back(left * 4);
-        const int right = int(random() % (resample::kHorizontalOne + 1));
+        const int right = int(random() % (core::resample::kHorizontalOne + 1));
         for (int c = 0; c < 4; ++c) {
-          columns.weights.push_back(int16_t(resample::kHorizontalOne - right));
+          columns.weights.push_back(int16_t(core::resample::kHorizontalOne - right));
           columns.weights.push_back(int16_t(right));
         }
       }
-      resample::GroupCloseColumns(columns, source.width());
+      core::resample::GroupCloseColumns(columns, source.width());
       if (close && width >= 77) {
         ASSERT_GT(columns.closeGroups, 0) << width;
       }
       std::vector<int16_t> reference(4 * width), row(4 * width);
       std::vector<int16_t> lower(4 * width);
-      resample::ScalarKernels().horizontal(source.constBits(), columns, width, reference.data());
-      resample::ScalarKernels().horizontal(source.constScanLine(7), columns, width, lower.data());
+      core::resample::ScalarKernels().horizontal(source.constBits(), columns, width, reference.data());
+      core::resample::ScalarKernels().horizontal(source.constScanLine(7), columns, width, lower.data());
       for (int weight : {0, 1, 12345, 16384, 32767}) {
         std::vector<uint8_t> expected(4 * width), out(4 * width), shifted(4 * width + 64);
-        resample::ScalarKernels().vertical(reference.data(), lower.data(), weight, 4 * width, expected.data());
+        core::resample::ScalarKernels().vertical(reference.data(), lower.data(), weight, 4 * width, expected.data());
         for (const auto* k : kernels) {
           k->horizontal(source.constBits(), columns, width, row.data());
           ASSERT_EQ(row, reference) << k->name << " width " << width;

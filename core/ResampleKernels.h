@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace pinxel {
+namespace pinxel::core {
 
 namespace resample {
 
@@ -63,4 +63,4 @@ std::vector<const Kernels*> AvailableKernels();
 
 }  // namespace resample
 
-}  // namespace pinxel
+}  // namespace pinxel::core

@@ -1,4 +1,4 @@
-#include "colouring/ResampleKernels.h"
+#include "core/ResampleKernels.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #define PINXEL_X86 1
 #endif
 
-namespace pinxel {
+namespace pinxel::core {
 
 namespace resample {
 
@@ -341,4 +341,4 @@ const Kernels& BestKernels() {
 
 }  // namespace resample
 
-}  // namespace pinxel
+}  // namespace pinxel::core

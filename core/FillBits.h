@@ -2,13 +2,14 @@
 // Bit rows of the flood fill: per pixel an "open" bit (not border black) and a "visited"
 // bit, 64 pixels to a word, least significant bit first. Each row has a spare word at its
 // end whose open bits are 0, so every run ends inside the row's words.
+#include <bit>
 #include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-namespace pinxel {
+namespace pinxel::core {
 
 namespace fillbits {
 
@@ -57,7 +58,7 @@ inline int RunEnd(const BitRow& row, int x) {
   int word = x >> 6;
   uint64_t stop = ~row.ToFill(word) & (~uint64_t(0) << (x & 63));
   while (stop == 0) stop = ~row.ToFill(++word);
-  return word * 64 + __builtin_ctzll(stop);
+  return word * 64 + std::countr_zero(stop);
 }
 
 // First column of the run to fill that holds x (x itself to fill).
@@ -68,7 +69,7 @@ inline int RunStart(const BitRow& row, int x) {
     if (word == 0) return 0;
     stop = ~row.ToFill(--word);
   }
-  return word * 64 + 64 - __builtin_clzll(stop);
+  return word * 64 + 64 - std::countl_zero(stop);
 }
 
 // First column in [x, end) that is to fill, or end.
@@ -81,7 +82,7 @@ inline int NextToFill(const BitRow& row, int x, int end) {
     if (++word > lastWord) return end;
     found = row.ToFill(word);
   }
-  const int column = word * 64 + __builtin_ctzll(found);
+  const int column = word * 64 + std::countr_zero(found);
   return column < end ? column : end;
 }
 
@@ -101,4 +102,4 @@ inline void SetBits(uint64_t* words, int left, int right) {
 
 }  // namespace fillbits
 
-}  // namespace pinxel
+}  // namespace pinxel::core
