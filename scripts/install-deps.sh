@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick poppler-utils python3
   dpkg-dev file desktop-file-utils appstream
   qt6-wayland weston
+  emscripten node-acorn nodejs
 )
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
   # Only for regenerating media, fuzzing, comparing speed with OpenCV and checking the package.
