@@ -4,6 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+# `./run.sh web [PORT]`: the browser edition, built and served on http://localhost:PORT (8080).
+if [ "${1:-}" = web ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINXEL_BENCH=OFF
+  cmake --build build -j "$(nproc)" --target web_site
+  exec node web/serve.mjs build/web/site "${2:-8080}"
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINXEL_BENCH=OFF
 cmake --build build -j "$(nproc)"
 exec ./build/app/pinxel "$@"

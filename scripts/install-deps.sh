@@ -11,8 +11,11 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick poppler-utils python3
   dpkg-dev file desktop-file-utils appstream
   qt6-wayland weston
-  emscripten node-acorn nodejs
+  emscripten node-acorn nodejs chromium lame
 )
+# The browser edition's npm comes with Debian's nodejs as its own package; a nodejs from
+# elsewhere brings its npm along.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
   # Only for regenerating media, fuzzing, comparing speed with OpenCV and checking the package.
   # The Festival Czech voices speak the colour names (compare_voices.py weighs all four).
