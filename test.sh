@@ -14,6 +14,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINXEL_WERROR=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
+# The browser edition: its site built, its own logic tested with node, the book driven in
+# Debian's chromium (screenshots of each step in build/web/screenshots).
+cmake --build build -j "$jobs" --target web_site
+bash web/check.sh build
+
 if [ "${PINXEL_SKIP_SANITIZERS:-0}" != 1 ]; then
   # The bundled pictures are packed by the release build's pinx: the same bytes, minutes sooner.
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=ON -DPINXEL_BENCH=OFF -DPINXEL_WERROR=ON \
