@@ -24,7 +24,8 @@ constexpr uint8_t kOrdinaryPicture = 0;
 ImportProblem ProblemOf(const HelperOutcome& outcome) {
   using Status = HelperOutcome::Status;
   switch (outcome.status) {
-    case Status::OutOfMemory: return ImportProblem::TooLarge;
+    case Status::OutOfMemory:
+    case Status::TooLarge: return ImportProblem::TooLarge;
     case Status::Unreadable:
     case Status::Missing: return ImportProblem::Unreadable;
     case Status::Refused: {

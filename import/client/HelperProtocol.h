@@ -4,13 +4,12 @@
 //   pinxel-import --name NAME [--detail N] [--kind K]
 //   pinxel-import --name NAME --pack [--raw [--threshold T] [--keep-colours]] [--kind K] [--edition E] [--size WxH]
 //
-// Standard input is the image file, opened read-only by the caller (a regular file: the
-// readers seek in it). NAME is the file's name for messages (and tells an SVG by its ending).
-// On success the helper writes the bytes of the finished picture file to standard output and
-// exits 0; standard error then holds warnings, one per line (pinx pack's line check). On
-// failure standard error holds the Czech message for the family (UTF-8) and the exit status
-// says the kind of problem. The caller sets the limits before the helper starts
-// (import/client/ImportHelper.h); the helper itself filters its system calls once started.
+// Standard input is a sealed copy of the image file's bytes (a file in memory no one can
+// change; the readers seek in it), never the family's own file. NAME is the file's name for messages (and tells an SVG
+// by its ending). On success the helper writes the bytes of the finished picture file to standard output and exits 0;
+// standard error then holds warnings, one per line (pinx pack's line check). On failure standard error holds the Czech
+// message for the family (UTF-8) and the exit status says the kind of problem. The caller sets the limits before the
+// helper starts (import/client/ImportHelper.h); the helper itself filters its system calls once started.
 
 namespace pinxel::helper {
 
@@ -25,5 +24,8 @@ constexpr int ExitProblemBase = 10;  // + ImportProblem (import/writer/ImportErr
 constexpr int ExitNotStarted = 127;  // the helper program could not be started
 
 inline constexpr char ProgramName[] = "pinxel-import";
+
+// No image a family brings is a larger file (the helper's reader refuses it as well).
+constexpr long long MostInputBytes = 512LL * 1024 * 1024;
 
 }  // namespace pinxel::helper

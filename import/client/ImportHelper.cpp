@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -54,10 +55,18 @@ public:
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
   }
+  void Release() { m_fd = -1; }
 
 private:
   int m_fd;
 };
+
+// The helper and its process group, also before the child has made its session (then the
+// group is not there yet, and the child alone is killed).
+void KillHelper(pid_t child) {
+  ::kill(-child, SIGKILL);
+  ::kill(child, SIGKILL);
+}
 
 void SetLimit(int resource, rlim_t soft, rlim_t hard) {
   const rlimit limit{soft, hard};
@@ -67,7 +76,9 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard) {
 // Runs in the forked child: only async-signal-safe calls until exec.
 [[noreturn]] void StartChild(int input, int output, int errors, pid_t parent, const HelperLimits& limits,
                              char* const* argv, char* const* envp) {
-  ::setpgid(0, 0);
+  // A session of its own: no controlling terminal to push keystrokes into (TIOCSTI), and a
+  // process group whose every member goes when the helper ends.
+  if (::setsid() < 0) ::_exit(helper::ExitNotStarted);
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(helper::ExitNotStarted);
   if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) ::_exit(helper::ExitNotStarted);
@@ -79,6 +90,11 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard) {
   SetLimit(RLIMIT_CPU, limits.cpuSeconds, limits.cpuSeconds + 2);
   SetLimit(RLIMIT_CORE, 0, 0);
   SetLimit(RLIMIT_FSIZE, limits.fileSize, limits.fileSize);
+  // A few descriptors are all the decoders need; a taken-over helper cannot hoard more.
+  // RLIMIT_NPROC is left alone: it counts every process and thread of the user, so no value
+  // both lets the decoders' threads start and stops a new process; the helper's system-call
+  // filter refuses any process instead (import/helper/SystemCallFilter.cpp).
+  SetLimit(RLIMIT_NOFILE, limits.openFiles, limits.openFiles);
   ::execve(argv[0], argv, envp);
   ::_exit(helper::ExitNotStarted);
 }
@@ -102,6 +118,39 @@ void Drain(int fd, QByteArray& into, qsizetype most) {
     if (count <= 0) return;
     if (into.size() < most) into.append(buffer, std::min<qsizetype>(count, most - into.size()));
   }
+}
+
+// The bytes of the open file `fd` (read to its end, at most helper::MostInputBytes) in a file
+// of memory no one can change any more, positioned at its start; -1 when that fails.
+// `tooLarge` tells a file that grew past the limit while it was read.
+int SealedCopy(int fd, bool& tooLarge) {
+  Descriptor copy(::memfd_create("pinxel-import-input", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (copy.get() < 0) return -1;
+  char buffer[65536];
+  qint64 total = 0;
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return -1;
+    if (count == 0) break;
+    total += count;
+    if (total > helper::MostInputBytes) {
+      tooLarge = true;
+      return -1;
+    }
+    for (ssize_t done = 0; done < count;) {
+      const ssize_t written = ::write(copy.get(), buffer + done, size_t(count - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return -1;
+      done += written;
+    }
+  }
+  if (::fcntl(copy.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0 ||
+      ::lseek(copy.get(), 0, SEEK_SET) != 0)
+    return -1;
+  const int result = copy.get();
+  copy.Release();
+  return result;
 }
 
 QStringList Lines(const QByteArray& text) {
@@ -143,7 +192,7 @@ HelperLimits DefaultHelperLimits() {
 void HelperCancel::Cancel() {
   std::lock_guard lock(m_mutex);
   m_cancelled = true;
-  if (m_group > 0) ::kill(-m_group, SIGKILL);
+  if (m_group > 0) KillHelper(m_group);
 }
 
 bool HelperCancel::Cancelled() const {
@@ -187,6 +236,7 @@ QString HelperFailureMessage(HelperOutcome::Status status, const QString& name) 
       return QStringLiteral("Obrázek %1 nejde přidat: chybí pomocný program %2. Nainstalujte prosím Pinxel znovu.")
           .arg(Quoted(name), QString::fromLatin1(helper::ProgramName));
     case Status::Unreadable: return QStringLiteral("Soubor %1 nejde otevřít.").arg(Quoted(name));
+    case Status::TooLarge: return QStringLiteral("Soubor %1 je příliš velký.").arg(Quoted(name));
     case Status::Cancelled: return QStringLiteral("Přidávání obrázku %1 bylo přerušeno.").arg(Quoted(name));
     case Status::Done:
     case Status::Refused:
@@ -208,11 +258,18 @@ HelperOutcome RunImportHelper(const QString& helperPath, const QByteArray& file,
   if (helperPath.isEmpty() || !program.isFile() || !program.isExecutable()) return fail(Status::Missing);
 
   // Opened here, by its bytes, without waiting on a FIFO; only a regular file goes in.
-  Descriptor input(::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  Descriptor original(::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   struct stat status {};
-  if (input.get() < 0 || ::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode))
+  if (original.get() < 0 || ::fstat(original.get(), &status) != 0 || !S_ISREG(status.st_mode))
     return fail(Status::Unreadable);
-  ::fcntl(input.get(), F_SETFL, ::fcntl(input.get(), F_GETFL) & ~O_NONBLOCK);
+  if (status.st_size > helper::MostInputBytes) return fail(Status::TooLarge);
+  // The helper gets a sealed copy of the bytes, never the family's own file: a taken-over helper
+  // could change its permissions or (through /proc) reopen it.
+  bool tooLarge = false;
+  Descriptor input(SealedCopy(original.get(), tooLarge));
+  original.Close();
+  if (tooLarge) return fail(Status::TooLarge);
+  if (input.get() < 0) return fail(Status::Unreadable);
 
   std::vector<std::string> words;
   if (limits.sandbox && SandboxWorks()) words = SandboxPrefix(program.absoluteFilePath());
@@ -238,13 +295,11 @@ HelperOutcome RunImportHelper(const QString& helperPath, const QByteArray& file,
   const pid_t child = ::fork();
   if (child < 0) return fail(Status::Missing);
   if (child == 0) StartChild(input.get(), outWrite.get(), errWrite.get(), parent, limits, argv.data(), envp.data());
-  // Set here too, so a kill of the group cannot come before the child made it.
-  ::setpgid(child, child);
   input.Close();
   outWrite.Close();
   errWrite.Close();
   const bool attached = !cancel || cancel->Attach(child);
-  if (!attached) ::kill(-child, SIGKILL);
+  if (!attached) KillHelper(child);
 
   const auto deadline = std::chrono::steady_clock::now() + limits.wallClock;
   bool timedOut = false;
@@ -259,7 +314,7 @@ HelperOutcome RunImportHelper(const QString& helperPath, const QByteArray& file,
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       timedOut = true;
-      ::kill(-child, SIGKILL);
+      KillHelper(child);
       ::waitpid(child, &wait, 0);
       break;
     }
@@ -275,7 +330,7 @@ HelperOutcome RunImportHelper(const QString& helperPath, const QByteArray& file,
       --open;
     }
     // A helper writing more than any picture file is not making one.
-    if (outcome.output.size() > kMostOutput) ::kill(-child, SIGKILL);
+    if (outcome.output.size() > kMostOutput) KillHelper(child);
   }
   // Whatever the helper left behind in its group goes with it.
   ::kill(-child, SIGKILL);

@@ -17,6 +17,7 @@ struct HelperLimits {
   quint64 addressSpace = quint64(1536) << 20;   // bytes of address space (a bigger image gets bad_alloc)
   quint64 cpuSeconds = 30;                      // processor time, then SIGXCPU
   quint64 fileSize = quint64(1) << 20;          // the helper writes no file; standard output is a pipe
+  quint64 openFiles = 64;                       // file descriptors
   std::chrono::milliseconds wallClock{30'000};  // then the helper's process group is killed
   bool sandbox = true;                          // under bubblewrap where it works
 };
@@ -60,6 +61,7 @@ struct HelperOutcome {
     TimedOut,     // the processor-time limit or the wall-clock time-out
     Missing,      // the helper program is not there or cannot be started
     Unreadable,   // the image file cannot be opened
+    TooLarge,     // the image file is larger than any picture (helper::MostInputBytes)
     Cancelled,    // HelperCancel::Cancel() ended it
   };
   Status status = Status::Crashed;

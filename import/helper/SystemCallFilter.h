@@ -2,10 +2,15 @@
 
 namespace pinxel {
 
-// Confines the helper once it has started: from here on it cannot open a file for writing,
-// change or remove files, start a program, open a socket or trace another process. A second
-// line behind the sandbox, and the only one where bubblewrap is missing. False when the kernel
-// or the library refuses the filter (the helper then runs on without it).
+// Confines the helper once it has started: from here on it may make only the system calls
+// the decoders (Qt's image plugins, Qt SVG, libpng, libjpeg, libwebp), OpenCV's thread pool
+// and the page maker need (the list, and why each is there, is in SystemCallFilter.cpp).
+// Every other call fails with ENOSYS, so a library probing a newer call falls back as on an
+// older kernel; a call only a taken-over helper makes (another process' memory or
+// descriptors, io_uring, a signal to another process, a keystroke into a terminal) ends the
+// helper at once. A second line behind the sandbox, and with Landlock the only one where
+// bubblewrap is missing. Must run before a thread is started. False when the kernel or the
+// library refuses the filter.
 bool ConfineSystemCalls();
 
 }  // namespace pinxel

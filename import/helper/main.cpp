@@ -2,8 +2,8 @@
 // standard output (import/client/HelperProtocol.h). Started by the window and by pinx pack
 // under limits; never meant to be run by hand.
 #include "import/client/HelperProtocol.h"
+#include "import/helper/Confinement.h"
 #include "import/helper/HelperWork.h"
-#include "import/helper/SystemCallFilter.h"
 
 #include <QFile>
 
@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Standard error carries only the answer; the toolkit's own notes would read as warnings.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  if (qEnvironmentVariable("PINXEL_IMPORT_NO_SECCOMP") != QLatin1String("1")) pinxel::ConfineSystemCalls();
+  // Before anything reads the image or starts a thread. A helper that cannot shut itself in
+  // reads nothing.
+  if (qEnvironmentVariable("PINXEL_IMPORT_NO_SECCOMP") != QLatin1String("1") && !pinxel::ConfineHelper())
+    return pinxel::helper::ExitFailed;
 
   QFile input;
   if (!input.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return pinxel::helper::ExitFailed;

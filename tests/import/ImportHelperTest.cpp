@@ -5,6 +5,8 @@
 #include "import/client/HelperProtocol.h"
 #include "import/client/HelperSandbox.h"
 #include "import/client/ImportHelper.h"
+#include "import/client/Sanitizers.h"
+#include "import/helper/FileAccess.h"
 #include "import/helper/SystemCallFilter.h"
 #include "import/writer/ImportError.h"
 #include "pictures/PictureFiles.h"
@@ -21,9 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -129,6 +136,37 @@ TEST_P(ImportHelper, AGoodImageBecomesAPictureOfThePageSize) {
     EXPECT_EQ(page.size(), QSize(1600, 1200)) << seccomp;
   }
   qunsetenv("PINXEL_IMPORT_NO_SECCOMP");
+}
+
+// Under its filter, Landlock and (where asked) bubblewrap, the real helper still reads every
+// declared format: an SVG with text (fonts), a colour picture (OpenCV's threads, the face
+// detector).
+TEST_P(ImportHelper, TheConfinedHelperReadsEveryDeclaredFormat) {
+  qputenv("PINXEL_IMPORT_HELPER", RealHelper().toUtf8());
+  const QImage drawing(image);
+  QImage colours(640, 480, QImage::Format_RGB32);
+  QPainter painter(&colours);
+  QLinearGradient sky(0, 0, 640, 480);
+  sky.setColorAt(0, QColor(40, 90, 200));
+  sky.setColorAt(1, QColor(250, 200, 60));
+  painter.fillRect(colours.rect(), sky);
+  painter.setBrush(QColor(200, 30, 40));
+  painter.drawEllipse(QPoint(320, 240), 150, 110);
+  painter.end();
+  for (const char* format : {"jpg", "bmp", "webp"})
+    ASSERT_TRUE(drawing.save(QDir(folder).filePath(QStringLiteral("kresba.") + format), format)) << format;
+  ASSERT_TRUE(colours.save(QDir(folder).filePath(QStringLiteral("fotka.jpg")), "jpg"));
+  QFile svg(QDir(folder).filePath(QStringLiteral("text.svg")));
+  ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+  svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 300"><rect x="10" y="10" width="380" )"
+            R"(height="280" fill="none" stroke="black" stroke-width="4"/><circle cx="200" cy="150" r="80" )"
+            R"(fill="none" stroke="black" stroke-width="4"/><text x="50" y="60" font-size="40">Ahoj</text></svg>)");
+  svg.close();
+  for (const char* file : {"kresba.png", "kresba.jpg", "kresba.bmp", "kresba.webp", "text.svg", "fotka.jpg"}) {
+    const HelperOutcome outcome = RunImportHelper(RealHelper(), QFile::encodeName(QDir(folder).filePath(file)),
+                                                  QString::fromLatin1(file), {}, Limits(GetParam()));
+    EXPECT_EQ(outcome.status, Status::Done) << file << ": " << outcome.message.toStdString();
+  }
 }
 
 TEST_P(ImportHelper, TheHelpersOwnRefusalAndGarbageComeBackAsImportErrors) {
@@ -288,6 +326,136 @@ TEST(ImportHelperRun, TheSystemCallFilterRefusesWritingExecAndSockets) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(QFile::exists(QFile::decodeName(target)));
+}
+
+namespace {
+std::atomic<int> g_signalsReceived{0};
+
+struct Attack {
+  const char* what;
+  QStringList arguments;
+  bool fatal;                   // the filter ends the helper for it (SIGSYS) rather than refusing the call
+  const char* needs = nullptr;  // why it is skipped where that is missing; see Skipped()
+};
+
+// A process with no other living process holding `token` on its command line.
+bool NothingLeftWith(const QString& token) {
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(token.toUtf8())) {
+      QFile state(QStringLiteral("/proc/%1/stat").arg(pid));
+      if (state.open(QIODevice::ReadOnly) && !state.readAll().contains(") Z ")) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+// A helper taken over by a decoder bug, under the real client, filter and limits, tries what
+// a second review found open; each try is refused, with bubblewrap and without it (where
+// bubblewrap is missing or refused, as on machines without user namespaces).
+TEST_P(ImportHelper, ATakenOverHelperStaysInside) {
+  const QString attacker = qEnvironmentVariable("PINXEL_IMPORT_ATTACK");
+  ASSERT_FALSE(attacker.isEmpty());
+  const bool sandbox = GetParam();
+  const QString outside = MakeTempFolder(QStringLiteral("outside"));
+  const QString home = MakeTempFolder(QStringLiteral("home"));
+  QFile secret(QDir(home).filePath(QStringLiteral("secret.txt")));
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+  secret.write("tajné");
+  secret.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(image).constData(), 0600), 0);
+
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const QString port = QString::number(ntohs(address.sin_port));
+
+  struct sigaction counting {};
+  counting.sa_handler = [](int) { ++g_signalsReceived; };
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGURG, &counting, &previous), 0);
+  g_signalsReceived = 0;
+
+  const QString self = QString::number(::getpid());
+  const QString token = QStringLiteral("grandchild-%1-%2").arg(self, sandbox ? "sandbox" : "bare");
+  const Attack attacks[] = {
+      {"write", {outside}, false},
+      {"tcp", {port}, false},
+      // Without bubblewrap only Landlock keeps the home folder out of reach.
+      {"read", {secret.fileName()}, false, sandbox ? nullptr : "Landlock"},
+      {"pidfd", {self}, true},
+      {"kill", {self}, true},
+      {"tiocsti", {}, true},
+      {"tty", {}, false},
+      {"io_uring", {}, true},
+      {"memfd", {QStringLiteral("50")}, false},
+      {"fork", {token}, false},
+      {"fchmod", {}, false},
+      // A sanitized helper may trace (LeakSanitizer's stop of the world).
+      {"ptrace", {self}, true, kAddressSanitized ? "no sanitizer" : nullptr},
+      {"process_vm", {self}, true},
+      {"exec", {}, false},
+  };
+  for (const Attack& attack : attacks) {
+    SCOPED_TRACE(attack.what);
+    if (attack.needs && QLatin1String(attack.needs) == QLatin1String("Landlock") && LandlockAbi() < 1) {
+      std::printf("skipped %s %s: the kernel has no Landlock\n", attack.what, sandbox ? "in the sandbox" : "bare");
+      continue;
+    }
+    if (attack.needs && QLatin1String(attack.needs) == QLatin1String("no sanitizer")) continue;
+    const HelperOutcome outcome =
+        RunImportHelper(attacker, QFile::encodeName(image), QStringLiteral("kresba.png"),
+                        QStringList{QString::fromLatin1(attack.what)} + attack.arguments, Limits(sandbox));
+    if (attack.fatal) {
+      EXPECT_EQ(outcome.status, Status::Crashed) << outcome.message.toStdString();
+      EXPECT_EQ(outcome.signal, SIGSYS) << outcome.message.toStdString();
+    } else {
+      EXPECT_EQ(outcome.status, Status::Refused);
+      EXPECT_EQ(outcome.message.toStdString(), "held");
+    }
+  }
+  // Nothing happened outside.
+  EXPECT_TRUE(QDir(outside).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+  EXPECT_LT(::accept(listener, nullptr, nullptr), 0);
+  ::close(listener);
+  EXPECT_EQ(g_signalsReceived.load(), 0);
+  ::sigaction(SIGURG, &previous, nullptr);
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(image).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600U);
+  EXPECT_TRUE(NothingLeftWith(token));
+}
+
+// The helper runs in a session of its own: a terminal the window was started from is not its
+// controlling terminal, so no keystroke reaches the family's shell.
+TEST(ImportHelperRun, TheHelperHasNoControllingTerminal) {
+  const QString attacker = qEnvironmentVariable("PINXEL_IMPORT_ATTACK");
+  const QString folder = MakeTempFolder(QStringLiteral("tty"));
+  const QString image = Drawing(folder, QStringLiteral("kresba.png"));
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) GTEST_SKIP() << "no pseudo-terminal here";
+  const QByteArray name = ::ptsname(terminal);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A caller with the terminal as its controlling one, as a window started from a shell.
+    if (::setsid() < 0 || ::open(name.constData(), O_RDWR) < 0 || ::open("/dev/tty", O_RDWR) < 0) ::_exit(100);
+    const HelperOutcome outcome = RunImportHelper(attacker, QFile::encodeName(image), QStringLiteral("kresba.png"),
+                                                  {QStringLiteral("tty")}, Limits(false));
+    ::_exit(outcome.message == QLatin1String("held") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(terminal);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Sanitizers reserve more address space than the limit; the helpers built with them run without it.
