@@ -53,6 +53,7 @@ export class Book {
   private readonly touches = new Set<number>();
   private pendingTouchFill: { id: number; x: number; y: number; timer: number } | null = null;
   private strokePointer: number | null = null;
+  private keepTimer = 0;
 
   constructor(private readonly parts: BookParts) {
     for (const control of parts.design.controls) {
@@ -342,6 +343,7 @@ export class Book {
       if (this.strokePointer === e.pointerId) {
         this.strokePointer = null;
         this.paint.endStroke();
+        this.keepSoon();
       }
     };
     canvas.addEventListener("pointerup", release);
@@ -381,7 +383,7 @@ export class Book {
     const start = this.paint.fillStart(x, y, colour);
     if (start !== FillStart.Outside && start !== FillStart.Border) {
       this.parts.sounds.playColourName();
-      if (start === FillStart.Fillable) this.paint.fill(x, y, colour);
+      if (start === FillStart.Fillable && this.paint.fill(x, y, colour)) this.keepSoon();
     }
     choice.afterFillClick(this.colour, () => this.parts.core.randomColour());
     this.showColour();
@@ -419,6 +421,16 @@ export class Book {
     void this.keepColouring();
     this.pictureIndex = index;
     return this.show(false);
+  }
+
+  // Every change is kept soon after it is on screen: a browser may close or reload the page
+  // without giving it time to write (its pagehide event is a last chance only).
+  private keepSoon(): void {
+    window.clearTimeout(this.keepTimer);
+    requestAnimationFrame(() => {
+      window.clearTimeout(this.keepTimer);
+      this.keepTimer = window.setTimeout(() => void this.keepColouring(), 0);
+    });
   }
 
   // Keeps the current colouring if it changed; resolves to false when the browser refused.

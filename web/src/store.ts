@@ -15,6 +15,9 @@ const StoreName = "colourings";
 export class ColouringStore {
   private readonly memory = new Map<string, Colouring | null>();
   private database: Promise<IDBDatabase | null>;
+  // The open database once known: a write then begins in the same task that asks for it,
+  // which a page being closed or reloaded (pagehide) still lets finish.
+  private opened: IDBDatabase | null | undefined = undefined;
   private reported = false;
 
   constructor(
@@ -35,6 +38,7 @@ export class ColouringStore {
         resolve(null);
       }
     }).then((db) => {
+      this.opened = db;
       if (!db) this.refused();
       return db;
     });
@@ -73,15 +77,22 @@ export class ColouringStore {
     return this.write(name, undefined);
   }
 
-  private async write(name: string, record: object | undefined): Promise<boolean> {
-    const db = await this.database;
-    if (!db) return false;
+  private write(name: string, record: object | undefined): Promise<boolean> {
+    if (this.opened !== undefined) return this.writeTo(this.opened, name, record);
+    return this.database.then((db) => this.writeTo(db, name, record));
+  }
+
+  private writeTo(db: IDBDatabase | null, name: string, record: object | undefined): Promise<boolean> {
+    if (!db) return Promise.resolve(false);
     return new Promise((resolve) => {
       try {
         const transaction = db.transaction(StoreName, "readwrite");
         const store = transaction.objectStore(StoreName);
         if (record) store.put(record, name);
         else store.delete(name);
+        // Committed now rather than when the page's task ends: a page being left may not
+        // get that far.
+        transaction.commit?.();
         transaction.oncomplete = () => resolve(true);
         const fail = () => {
           this.refused();
