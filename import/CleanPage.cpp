@@ -12,15 +12,16 @@ namespace pinxel {
 
 namespace {
 // Sizes in pixels of a 1600x1200 page; other page sizes scale them.
-constexpr int kMargin = 24;             // white around the fitted drawing
-constexpr int kRim = 2;                 // faint ink this far from certain ink belongs to it
-constexpr double kSpeck = 10;           // ink pieces that fit into a square this size are specks
-constexpr double kGapRadius = 5;        // with the thickening, closes gaps of about 3 times this
-constexpr double kThinRadius = 3;       // lines that cannot hold a disk of this radius are thin...
-constexpr double kThickenRadius = 3;    // ...and grow by this on each side
-constexpr double kSmoothRadius = 2;     // ragged edges are straightened over about twice this
-constexpr double kPinholePixels = 100;  // paper pieces smaller than this are filled
-constexpr double kSmallestCrop = 0.25;  // a lone small mark is not blown up beyond this share of the input
+constexpr int kMargin = 24;              // white around the fitted drawing
+constexpr int kRim = 2;                  // faint ink this far from certain ink belongs to it
+constexpr double kSpeck = 10;            // ink pieces that fit into a square this size are specks
+constexpr double kGapRadius = 5;         // with the thickening, closes gaps of about 3 times this
+constexpr double kThinRadius = 3;        // lines that cannot hold a disk of this radius are thin...
+constexpr double kThickenRadius = 3;     // ...and grow by this on each side
+constexpr double kSmoothRadius = 2;      // ragged edges are straightened over about twice this
+constexpr double kPinholePixels = 100;   // paper pieces smaller than this are filled
+constexpr double kSmallestCrop = 0.25;   // a lone small mark is not blown up beyond this share of the input
+constexpr double kLongestCrossing = 40;  // ink along the picture's edge longer than this runs along it
 
 QImage PageFromMask(const Plane& mask) {
   QImage image(mask.width, mask.height, QImage::Format_RGB32);
@@ -53,6 +54,40 @@ QRect AtLeast(QRect rect, QSize least, QRect within) {
   const auto [x, w] = grow(rect.x(), rect.width(), least.width(), within.x(), within.width());
   const auto [y, h] = grow(rect.y(), rect.height(), least.height(), within.y(), within.height());
   return QRect(x, y, w, h);
+}
+
+// A line that runs off the picture (a ground, a water's surface) closes the areas on either side
+// against the picture's edge: on the page it runs on through the margin to the page's edge, or
+// the areas would run together around its end. Only where the crop reaches the picture's edge,
+// and only for ink crossing the edge, not running along it (a frame around the picture).
+void ExtendLinesOverTheEdge(Plane& mask, QRect placed, QRect crop, QRect whole, int longest) {
+  const auto extend = [&](bool horizontal, int edge, int outwards) {
+    // Runs of ink along the placed edge; each short one is carried straight out to the page's edge.
+    const int length = horizontal ? placed.height() : placed.width();
+    const auto at = [&](int i) -> uint8_t& {
+      return horizontal ? mask.row(placed.y() + i)[edge] : mask.row(edge)[placed.x() + i];
+    };
+    for (int i = 0; i < length;) {
+      if (!at(i)) {
+        ++i;
+        continue;
+      }
+      int end = i;
+      while (end < length && at(end)) ++end;
+      if (end - i <= longest)
+        for (int j = i; j < end; ++j) {
+          if (horizontal)
+            for (int x = edge + outwards; x >= 0 && x < mask.width; x += outwards) mask.row(placed.y() + j)[x] = 1;
+          else
+            for (int y = edge + outwards; y >= 0 && y < mask.height; y += outwards) mask.row(y)[placed.x() + j] = 1;
+        }
+      i = end;
+    }
+  };
+  if (crop.left() == whole.left()) extend(true, placed.left(), -1);
+  if (crop.right() == whole.right()) extend(true, placed.right(), 1);
+  if (crop.top() == whole.top()) extend(false, placed.top(), -1);
+  if (crop.bottom() == whole.bottom()) extend(false, placed.bottom(), 1);
 }
 
 QSize FitInto(QSize size, QSize box) {
@@ -131,6 +166,8 @@ CleanedPage CleanLinePage(const QImage& picture, const CleanOptions& options) {
   // far thicker than the blur by now, so none breaks or thins.
   SmoothEdges(mask, std::max(1, int(std::lround(kSmoothRadius * unit))));
   FillPinholes(mask, pinhole);
+  // Lines grown and smoothed as they are at the picture's edge (the page's edge would round their ends off).
+  ExtendLinesOverTheEdge(mask, QRect(at, fitted), crop, whole, std::max(3, int(std::lround(kLongestCrossing * unit))));
   // What passed for ink on the small copy (grain clumps of a dim photo) may all be specks here.
   if (options.requireLines && std::none_of(mask.data.begin(), mask.data.end(), [](uint8_t v) { return v != 0; }))
     throw NoLinesError();

@@ -14,7 +14,8 @@ namespace pinxel {
 //    colours are paper, and an edge between two colours is a line only where it is dark.
 // 2. Specks of ink too small to be part of a line are dropped.
 // 3. The empty margins are trimmed; the drawing is fitted into the page keeping its
-//    proportions (with a narrow white margin), centred on white.
+//    proportions (with a narrow white margin), centred on white. A line that runs off the
+//    picture (the ground) runs on through the margin to the page's edge.
 // 4. Gaps between line ends a few pixels apart are closed (a morphological closing), so
 //    a fill stays in its area.
 // 5. Lines thinner than about 7 pixels (at 1600x1200) grow to that, thicker ones stay:

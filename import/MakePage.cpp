@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <vector>
 
 namespace pinxel {
 
 namespace {
 constexpr double kMassSide = 25;        // ink left after an erosion by a square this wide (at 1600x1200)...
 constexpr double kLeastMasses = 0.002;  // ...on more than this share of the page is a mass...
-constexpr double kGreyestInk = 96;      // ...and where the picture is lighter than this there, shading
+constexpr double kGreyestInk = 96;      // ...and where the picture is lighter than this there...
+constexpr double kDetailBlur = 4;       // ...and differs from itself blurred this wide (at 1600x1200)...
+constexpr double kStrokedDetail = 12;   // ...by less than this on average (no strokes on paper), shading
 
 cv::Mat GrayView(const QImage& gray) {
   return cv::Mat(gray.height(), gray.width(), CV_8U, const_cast<uchar*>(gray.constBits()), size_t(gray.bytesPerLine()));
@@ -42,8 +45,10 @@ cv::Mat Masses(const cv::Mat& ink, double unit) {
 
 // A line drawing's cleaning draws its lines and its black parts (a sheep's legs, a ladybird's
 // spots) around areas to colour. Wide ink (`masses`, not empty) on a page that encloses nothing (a
-// light in the middle of a dark screen leaves ink in its corners), or where the picture itself
-// is grey or lighter, is shading taken for ink.
+// light in the middle of a dark screen leaves ink in its corners) is shading taken for ink, and so
+// is a mass where the picture itself is grey or lighter and smooth. Where the picture under a mass
+// is paper crossed by strokes (a crab's whiskers, hatching closed into a wedge), the mass is the
+// drawing's own lines run together: a line drawing all the same.
 bool ShadingBecameInk(const CleanedPage& page, const QImage& picture, const cv::Mat& ink, const cv::Mat& masses,
                       double unit) {
   if (AreasToColour(ink, unit) < 2) return true;
@@ -53,7 +58,29 @@ bool ShadingBecameInk(const CleanedPage& page, const QImage& picture, const cv::
                             .copy(page.sourceRect)
                             .scaled(page.placedRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                             .convertToFormat(QImage::Format_Grayscale8);
-  return cv::mean(GrayView(source), masses(placed))[0] >= kGreyestInk;
+  const cv::Mat grey = GrayView(source);
+  cv::Mat blurred, detail;
+  cv::GaussianBlur(grey, blurred, {0, 0}, std::max(1.0, kDetailBlur * unit));
+  cv::absdiff(grey, blurred, detail);
+  cv::Mat pieces, stats, centroids;
+  const cv::Mat placedMasses = masses(placed);
+  const int count = cv::connectedComponentsWithStats(placedMasses, pieces, stats, centroids, 8, CV_32S);
+  std::vector<double> brightness(size_t(count), 0), strokes(size_t(count), 0);
+  for (int y = 0; y < pieces.rows; ++y) {
+    const int* piece = pieces.ptr<int>(y);
+    const uint8_t* g = grey.ptr<uint8_t>(y);
+    const uint8_t* d = detail.ptr<uint8_t>(y);
+    for (int x = 0; x < pieces.cols; ++x) {
+      brightness[size_t(piece[x])] += g[x];
+      strokes[size_t(piece[x])] += d[x];
+    }
+  }
+  double shading = 0;
+  for (int i = 1; i < count; ++i) {
+    const double area = stats.at<int>(i, cv::CC_STAT_AREA);
+    if (brightness[size_t(i)] >= kGreyestInk * area && strokes[size_t(i)] < kStrokedDetail * area) shading += area;
+  }
+  return shading > kLeastMasses * double(masses.total());
 }
 }  // namespace
 

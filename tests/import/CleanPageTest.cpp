@@ -8,6 +8,7 @@
 #include "tests/art/LeakCheck.h"
 #include "tests/import/DegradedPage.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -49,8 +50,9 @@ std::vector<int> PaperLabels(const QImage& image, std::vector<qsizetype>* sizes)
 }
 
 // Compares the areas of the clean drawing with those of the cleaned page (inside the part
-// where the drawing was placed). Returns one line per problem.
-QStringList CompareAreas(const QImage& clean, const CleanedPage& page) {
+// where the drawing was placed): each must lie at least `found` in one area of the page of its own.
+// Returns one line per problem.
+QStringList CompareAreas(const QImage& clean, const CleanedPage& page, double found = 0.9) {
   std::vector<qsizetype> cleanSizes, pageSizes;
   const std::vector<int> cleanLabels = PaperLabels(clean, &cleanSizes);
   const std::vector<int> pageLabels = PaperLabels(page.image, &pageSizes);
@@ -77,7 +79,7 @@ QStringList CompareAreas(const QImage& clean, const CleanedPage& page) {
     for (const auto& [pair, pixels] : overlap)
       if (pair.first == int(a) && pixels > bestPixels) best = pair.second, bestPixels = pixels;
     const double share = double(bestPixels) / double(seen[a]);
-    if (share < 0.9)
+    if (share < found)
       problems << QStringLiteral("clean area %1 (%2 px) is found only to %3 %")
                       .arg(a)
                       .arg(seen[a])
@@ -124,11 +126,11 @@ qsizetype StrayInk(const QImage& clean, const CleanedPage& page, int reach) {
   return stray;
 }
 
-QStringList Leaks(const QImage& page) {
+QStringList Leaks(const QImage& page, std::initializer_list<QSize> sizes = {QSize(640, 480), QSize(3840, 2160)}) {
   std::vector<Area> areas = FindAreas(page);
   std::erase_if(areas, [](const Area& a) { return a.clearance < kLeakCheckedClearance; });
   QStringList leaks;
-  for (const QSize size : {QSize(640, 480), QSize(3840, 2160)})
+  for (const QSize size : sizes)
     for (const QString& leak : FindLeaks(page, areas, size))
       leaks << QStringLiteral("%1x%2: %3").arg(size.width()).arg(size.height()).arg(leak);
   return leaks;
@@ -208,6 +210,45 @@ INSTANTIATE_TEST_SUITE_P(
                      s.blur = 0;
                    })}),
     [](const ::testing::TestParamInfo<SpoiltCase>& param) { return std::string(param.param.name); });
+
+// A web thumbnail saved as a paletted PNG: the colours it holds, in an 8-bit palette.
+QImage ThroughPalettedPng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.convertToFormat(QImage::Format_Indexed8).save(&buffer, "PNG");
+  QImage back;
+  back.loadFromData(bytes, "PNG");
+  return back;
+}
+
+TEST(CleanPage, AThinLinedThumbnailComesOutClosed) {
+  // 640x480, 1-pixel lines: black dots and whiskers close together are a line drawing's own
+  // parts, not shading, and the hill and the ground that run off the picture still part the
+  // sky from the meadow and the meadow from the earth on the page. Every area once, no extra
+  // one, none leaking at any paint-area size.
+  const QImage clean = ThumbnailDrawing(false);
+  const struct {
+    const char* name;
+    QImage image;
+  } thumbnails[] = {
+      {"PNG", ThroughPalettedPng(ThumbnailDrawing(true))},
+      {"PNG, no anti-aliasing", ThroughPalettedPng(clean)},
+      {"light JPEG", ThroughJpeg(ThumbnailDrawing(true), 90)},
+  };
+  for (const auto& [name, thumbnail] : thumbnails) {
+    SCOPED_TRACE(name);
+    const CleanedPage page = MakeColouringPage(thumbnail);
+    EXPECT_EQ(page.image, CleanLinePage(thumbnail).image) << "the line drawing's way";
+    // Blown up 2.4 times, its 1-pixel lines grow to the page's line width and fill narrow corners
+    // (an ear's tip, the fan of whiskers): each area keeps at least half of itself.
+    const QStringList problems = CompareAreas(clean, page, 0.5);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    const QStringList leaks = Leaks(page.image, {QSize(640, 480), QSize(800, 600), QSize(1024, 600), QSize(1366, 768),
+                                                 QSize(1920, 1080), QSize(3840, 2160)});
+    EXPECT_TRUE(leaks.isEmpty()) << leaks.join(u'\n').toStdString();
+  }
+}
 
 TEST(CleanPage, MarginsAreTrimmedAndTheDrawingFittedAndCentred) {
   // The drawing in one corner of a wide, empty sheet.

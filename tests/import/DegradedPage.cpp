@@ -117,6 +117,49 @@ QImage SpoiltDrawing(QSize size, const Spoiling& spoiling) {
   return page;
 }
 
+QImage ThumbnailDrawing(bool antialiased) {
+  QImage image(640, 480, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, antialiased);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  // A hill line and the ground run off the picture on both sides.
+  QPainterPath hill(QPointF(-5, 150));
+  hill.cubicTo(QPointF(160, 110), QPointF(420, 190), QPointF(645, 140));
+  painter.drawPath(hill);
+  painter.drawLine(QPointF(-5, 400), QPointF(645, 405));
+  // A house: walls, roof, a window, a door.
+  painter.drawRect(QRectF(60, 230, 200, 160));
+  painter.drawPolygon(QPolygonF({QPointF(50, 230), QPointF(160, 165), QPointF(270, 230)}));
+  painter.drawRect(QRectF(90, 270, 50, 45));
+  painter.drawRect(QRectF(180, 300, 50, 90));
+  // A cat's head: ears, eyes and a nose as black dots, whiskers fanning out close together.
+  painter.drawEllipse(QPointF(440, 300), 100, 75);
+  painter.drawPolygon(QPolygonF({QPointF(380, 258), QPointF(385, 200), QPointF(425, 238)}));
+  painter.drawPolygon(QPolygonF({QPointF(500, 258), QPointF(495, 200), QPointF(455, 238)}));
+  painter.setBrush(Qt::black);
+  painter.drawEllipse(QPointF(405, 280), 10, 12);
+  painter.drawEllipse(QPointF(475, 280), 10, 12);
+  painter.drawEllipse(QPointF(440, 318), 6, 4);
+  for (const int side : {-1, 1})
+    for (int i = 0; i < 4; ++i) painter.drawLine(QPointF(440 + side * 10, 322), QPointF(440 + side * 80, 310 + i * 6));
+  painter.drawLine(QPointF(440, 322), QPointF(440, 340));
+  // Two shells in the earth: ribs fanning out from a black dot.
+  for (const double x : {120.0, 560.0}) {
+    painter.drawEllipse(QPointF(x, 465), 5, 5);
+    for (int i = 0; i < 7; ++i) {
+      const double angle = M_PI * (0.2 + 0.6 * i / 6);
+      painter.drawLine(QPointF(x, 465), QPointF(x + 40 * std::cos(angle), 465 - 40 * std::sin(angle)));
+    }
+  }
+  // A sun in the sky.
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QPointF(560, 70), 38, 38);
+  painter.end();
+  return image;
+}
+
 QImage ThroughJpeg(const QImage& image, int quality) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -28,6 +28,11 @@ struct Spoiling {
 // The drawing at `size` spoilt as `spoiling` says. Format_RGB32.
 QImage SpoiltDrawing(QSize size, const Spoiling& spoiling = {});
 
+// A small line drawing as a web thumbnail has it: 640x480, 1-pixel black lines (anti-aliased
+// or not), black dots (a cat's eyes and nose, shells' hinges), whiskers and ribs fanning out a
+// few pixels apart, and a hill and the ground running off the picture on both sides.
+QImage ThumbnailDrawing(bool antialiased);
+
 // `image` saved as a JPEG of `quality` and read back.
 QImage ThroughJpeg(const QImage& image, int quality);
 
