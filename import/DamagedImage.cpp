@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void Damaged(const QString& name) {
   FailImport(ImportProblem::Damaged,
-             QStringLiteral("Soubor %1 je poškozený nebo neúplný (třeba nedostažený).").arg(Quoted(name)));
+             QStringLiteral("Soubor %1 je poškozený nebo stažený jen zčásti.").arg(Quoted(name)));
 }
 
 quint32 Big32(QByteArrayView b, qsizetype at) {
@@ -58,8 +58,50 @@ void CheckJpeg(QByteArrayView b, const QString& name, int maxScans) {
   }
 }
 
+// What a PNG's compressed text and colour profile (zTXt, iTXt, iCCP) may inflate to, all
+// together: a page needs none of it, and libpng inflates it before the first pixel.
+constexpr qint64 kMostInflatedMetadata = 1 << 20;
+
+// The bytes the zlib stream `data` inflates to, counting no further than `cap` (+1).
+qint64 InflatedSize(QByteArrayView data, qint64 cap) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return cap + 1;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = uInt(data.size());
+  qint64 total = 0;
+  char chunk[16384];
+  int status = Z_OK;
+  while (status == Z_OK && total <= cap) {
+    stream.next_out = reinterpret_cast<Bytef*>(chunk);
+    stream.avail_out = sizeof chunk;
+    status = inflate(&stream, Z_NO_FLUSH);
+    total += qint64(sizeof chunk - stream.avail_out);
+    if (status == Z_OK && stream.avail_out == sizeof chunk) break;  // no progress: the stream is cut
+  }
+  inflateEnd(&stream);
+  return total;
+}
+
+// The compressed part of a zTXt, iTXt or iCCP chunk's data; empty for other chunks and
+// uncompressed text.
+QByteArrayView CompressedPart(QByteArrayView type, QByteArrayView data) {
+  const qsizetype keywordEnd = data.indexOf('\0');
+  if (keywordEnd < 0 || keywordEnd + 2 > data.size()) return {};
+  if (type == QByteArrayView("zTXt") || type == QByteArrayView("iCCP")) return data.sliced(keywordEnd + 2);
+  if (type != QByteArrayView("iTXt") || keywordEnd + 3 > data.size() || data[keywordEnd + 1] == 0) return {};
+  // After the flag and method: a language tag and a translated keyword, each ended by a zero.
+  qsizetype at = keywordEnd + 3;
+  for (int field = 0; field < 2; ++field) {
+    const qsizetype end = data.sliced(at).indexOf('\0');
+    if (end < 0) return {};
+    at += end + 1;
+  }
+  return data.sliced(at);
+}
+
 void CheckPng(QByteArrayView b, const QString& name) {
   qsizetype at = 8;  // after the signature
+  qint64 metadata = 0;
   while (true) {
     if (at + 12 > b.size()) Damaged(name);
     const qint64 length = Big32(b, at);
@@ -68,6 +110,13 @@ void CheckPng(QByteArrayView b, const QString& name) {
     uLong crc = crc32(0L, Z_NULL, 0);
     crc = crc32_z(crc, typeAndData, size_t(4 + length));
     if (crc != Big32(b, at + 8 + length)) Damaged(name);
+    const QByteArrayView compressed = CompressedPart(b.sliced(at + 4, 4), b.sliced(at + 8, length));
+    if (!compressed.isEmpty()) metadata += InflatedSize(compressed, kMostInflatedMetadata - metadata);
+    if (metadata > kMostInflatedMetadata)
+      FailImport(ImportProblem::TooLarge,
+                 QStringLiteral("Obrázek %1 nese příliš mnoho přibaleného textu (víc než %2 MB po rozbalení).")
+                     .arg(Quoted(name))
+                     .arg(kMostInflatedMetadata >> 20));
     const bool end = b.sliced(at + 4, 4) == QByteArrayView("IEND");
     at += 12 + length;
     if (end) return;

@@ -26,6 +26,8 @@ namespace pinxel {
 
 namespace {
 constexpr QSize kSvgBox(3200, 2400);
+
+void CheckProportions(QSizeF size, const QString& name);
 // No image a family brings is this large as a file (50 megapixels at 8 bytes each are 400 MB
 // uncompressed); a larger one is refused before its bytes are read or checked.
 constexpr qint64 kMostFileBytes = 512LL * 1024 * 1024;
@@ -39,6 +41,7 @@ QImage RenderSvg(const QByteArray& bytes, const QString& name) {
   QSizeF shape = renderer.viewBoxF().size();
   if (shape.isEmpty()) shape = renderer.defaultSize();
   if (shape.isEmpty()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
+  CheckProportions(shape, name);
   const QSize size = shape.scaled(QSizeF(kSvgBox), Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -58,16 +61,42 @@ QImage RenderSvg(const QByteArray& bytes, const QString& name) {
            .arg(maxPixels / 1'000'000));
 }
 
-// The common raster formats, told by their signatures, so that only their own reader is
-// loaded: Qt's probe of an unnamed file loads every image plugin there is (tiff, mng, icns …
-// with their libraries), a good part of a fresh helper's start. Anything else is probed.
-QByteArray KnownRasterFormat(QIODevice& file) {
-  const QByteArray head = file.peek(12);
+// The formats Pinxel reads, told by their signatures alone: never by the file's name, and
+// never by Qt's probe, which hands a TIFF, XPM, ICO or MNG named .png to its own decoder (and
+// loads every image plugin there is). An SVG is text whose first thing, after a byte order
+// mark and white space, is markup (GuardSvg then wants an <svg> root), or such text
+// gzip-compressed (.svgz). Empty for anything else.
+QByteArray DeclaredFormat(QIODevice& file) {
+  const QByteArray head = file.peek(4096);
   if (head.startsWith("\xff\xd8\xff")) return "jpeg";
   if (head.startsWith("\x89PNG\r\n\x1a\n")) return "png";
   if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return "gif";
-  if (head.size() == 12 && head.startsWith("RIFF") && head.endsWith("WEBP")) return "webp";
+  if (head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") return "webp";
+  if (head.startsWith("BM") && head.size() >= 26) return "bmp";
+  if (head.startsWith("\x1f\x8b")) return "svgz";
+  qsizetype at = head.startsWith("\xef\xbb\xbf") ? 3 : 0;
+  while (at < head.size() && QByteArrayView(" \t\r\n").contains(head[at])) ++at;
+  if (at < head.size() && head[at] == '<') return "svg";
   return {};
+}
+
+[[noreturn]] void NotReadable(const QString& name) {
+  Fail(ImportProblem::NotAnImage,
+       QStringLiteral("Soubor %1 není obrázek, který Pinxel umí přečíst.").arg(Quoted(name)));
+}
+
+// So small on the page that nothing of it would show (a strip of 65535 × 3 is a line of a
+// tenth of a point).
+constexpr int kLeastSideOnPage = 8;
+
+void CheckProportions(QSizeF size, const QString& name) {
+  const QSizeF onPage = size.scaled(QSizeF(1600, 1200), Qt::KeepAspectRatio);
+  if (onPage.width() < kLeastSideOnPage || onPage.height() < kLeastSideOnPage)
+    Fail(ImportProblem::Empty,
+         QStringLiteral("Obrázek %1 je příliš úzký (%2 × %3 bodů): na stránce by z něj nic nezbylo.")
+             .arg(Quoted(name))
+             .arg(qRound64(size.width()))
+             .arg(qRound64(size.height())));
 }
 
 // An image of nothing but ink (all black, a frame the decoder filled with black) is refused; a
@@ -112,16 +141,10 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
   if (file.size() > kMostFileBytes)
     Fail(ImportProblem::TooLarge, QStringLiteral("Soubor %1 je příliš velký.").arg(Quoted(name)));
 
-  QByteArray format = KnownRasterFormat(file);
-  const bool known = !format.isEmpty();
-  if (!known) {
-    QImageReader probe(&file);
-    format = probe.format().toLower();
-  }
+  const QByteArray format = DeclaredFormat(file);
+  if (format.isEmpty()) NotReadable(name);
   file.seek(0);
-  if (format == "svg" || format == "svgz" ||
-      (format.isEmpty() && (name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
-                            name.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive)))) {
+  if (format == "svg" || format == "svgz") {
     SvgLimits limits;
     limits.maxEmbeddedPixels = maxPixels;
     const QByteArray bytes = file.read(limits.maxBytes + 1);
@@ -138,31 +161,38 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
     const QByteArrayView bytes = mapped   ? QByteArrayView(mapped, file.size())
                                  : buffer ? QByteArrayView(buffer->data())
                                           : QByteArrayView(copy);
-    if (!format.isEmpty()) CheckImageStructure(bytes, format, name);
+    CheckImageStructure(bytes, format, name);
+    if (format == "gif" && bytes.size() >= 10) {
+      // Qt's reader draws every frame on a canvas of the logical screen's size, whatever the
+      // frame's own: that is the picture's size.
+      const QSize screen(qFromLittleEndian<quint16>(bytes.data() + 6), qFromLittleEndian<quint16>(bytes.data() + 8));
+      if (qint64(screen.width()) * screen.height() > maxPixels) TooLarge(name, screen, maxPixels);
+    }
     if (format == "png" && IsPng16(bytes)) {
       // Qt's reader would hold it at 16 bits a channel first: twice the memory of the pixel limit.
       const QSize size(int(qFromBigEndian<quint32>(bytes.data() + 16) & 0x7fffffff),
                        int(qFromBigEndian<quint32>(bytes.data() + 20) & 0x7fffffff));
       if (size.isEmpty()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
       if (qint64(size.width()) * size.height() > maxPixels) TooLarge(name, size, maxPixels);
+      CheckProportions(size, name);
       const QImage image = ReadPngAs8Bit(bytes);
       if (mapped) onDisk->unmap(mapped);
-      if (image.isNull())
-        Fail(ImportProblem::NotAnImage,
-             QStringLiteral("Soubor %1 není obrázek, který umím přečíst.").arg(Quoted(name)));
+      if (image.isNull()) NotReadable(name);
       return CheckedInk(OnWhitePaper(image), name);
     }
     if (mapped) onDisk->unmap(mapped);
     file.seek(0);
   }
-  QImageReader reader(&file, known ? format : QByteArray());
-  reader.setAutoDetectImageFormat(!known);
+  // Only the reader of the format the signature named.
+  QImageReader reader(&file, format);
+  reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(true);
-  if (!reader.canRead()) Fail(ImportProblem::NotAnImage, QStringLiteral("Soubor %1 není obrázek.").arg(Quoted(name)));
+  if (!reader.canRead()) NotReadable(name);
   const QSize size = reader.size();
   if (size.isValid()) {
     if (size.isEmpty()) Fail(ImportProblem::Empty, QStringLiteral("Obrázek %1 je prázdný.").arg(Quoted(name)));
     if (qint64(size.width()) * size.height() > maxPixels) TooLarge(name, size, maxPixels);
+    CheckProportions(size, name);
   }
   // Formats that do not tell their size up front still cannot allocate beyond the limit.
   reader.setAllocationLimit(int(std::min<qint64>(maxPixels * 4 / (1024 * 1024) + 1, 1 << 30)));
@@ -171,12 +201,12 @@ QImage ReadPictureSource(QIODevice& file, const QString& name, qint64 maxPixels)
   if (image.isNull()) {
     if (warnings.First().contains(QLatin1String("allocation limit")))
       Fail(ImportProblem::TooLarge, QStringLiteral("Obrázek %1 je příliš velký.").arg(Quoted(name)));
-    Fail(ImportProblem::NotAnImage, QStringLiteral("Soubor %1 není obrázek, který umím přečíst.").arg(Quoted(name)));
+    NotReadable(name);
   }
   if (warnings.Any())
-    Fail(ImportProblem::Damaged,
-         QStringLiteral("Soubor %1 je poškozený nebo neúplný (třeba nedostažený).").arg(Quoted(name)));
+    Fail(ImportProblem::Damaged, QStringLiteral("Soubor %1 je poškozený nebo stažený jen zčásti.").arg(Quoted(name)));
   if (qint64(image.width()) * image.height() > maxPixels) TooLarge(name, image.size(), maxPixels);
+  CheckProportions(image.size(), name);
   return CheckedInk(OnWhitePaper(image), name);
 }
 

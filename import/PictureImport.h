@@ -18,8 +18,11 @@ namespace pinxel {
 // Images with more pixels than this are refused before their pixels are decoded.
 constexpr qint64 MaxImportPixels = 50'000'000;
 
-// Reads a PNG, JPEG, BMP, GIF or WebP (whatever Qt's image readers know) or an SVG file.
-// The pixel count comes from the file's header and is checked before decoding. A damaged
+// Reads a PNG, JPEG, BMP, GIF, WebP or SVG (.svgz too) file, told by its signature, never by
+// its name: anything else (a TIFF, XPM, ICO or MNG named .png) is refused as NotAnImage before
+// a decoder sees it, and each is read by its own reader only. The pixel count comes from the
+// file's header (a GIF's logical screen) and is checked before decoding; an image so narrow
+// that nothing of it would show on the page is refused as Empty. A damaged
 // or truncated file (its structure, see CheckImageStructure, or any warning of Qt's
 // decoder) is refused as Damaged; an image of nothing but ink as NoLines. An SVG is first
 // checked and rewritten by GuardSvg, the file closed, then drawn at up to 3200x2400,

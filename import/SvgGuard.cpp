@@ -35,7 +35,8 @@ QByteArray InflateCapped(const QByteArray& gzip, qint64 cap, const QString& name
     stream.avail_out = sizeof chunk;
     status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END)
-      FailImport(ImportProblem::Damaged, QStringLiteral("Soubor %1 je poškozený nebo neúplný.").arg(Quoted(name)));
+      FailImport(ImportProblem::Damaged,
+                 QStringLiteral("Soubor %1 je poškozený nebo stažený jen zčásti.").arg(Quoted(name)));
     const qint64 produced = qint64(sizeof chunk - stream.avail_out);
     if (out.size() + produced > cap)
       FailImport(ImportProblem::TooLarge, QStringLiteral("Obrázek %1 je příliš velký (po rozbalení víc než %2 MB).")
@@ -43,7 +44,8 @@ QByteArray InflateCapped(const QByteArray& gzip, qint64 cap, const QString& name
                                               .arg(cap / (1024 * 1024)));
     out.append(chunk, produced);
     if (status == Z_OK && produced == 0 && stream.avail_in == 0)
-      FailImport(ImportProblem::Damaged, QStringLiteral("Soubor %1 je poškozený nebo neúplný.").arg(Quoted(name)));
+      FailImport(ImportProblem::Damaged,
+                 QStringLiteral("Soubor %1 je poškozený nebo stažený jen zčásti.").arg(Quoted(name)));
   }
   return out;
 }
@@ -139,6 +141,9 @@ public:
             Node& parent = m_nodes[size_t(open.back())];
             parent.children.push_back(index);
             if (element == QLatin1String("stop") && ++parent.stops > m_limits.maxStopsPerGradient) TooComplex();
+          } else if (element != QLatin1String("svg")) {
+            FailImport(ImportProblem::NotAnImage,
+                       QStringLiteral("Soubor %1 není obrázek, který Pinxel umí přečíst.").arg(Quoted(m_name)));
           } else {
             m_roots.push_back(index);
           }
@@ -182,7 +187,8 @@ public:
     }
     if (reader.hasError()) {
       if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-        FailImport(ImportProblem::Damaged, QStringLiteral("Soubor %1 je poškozený nebo neúplný.").arg(Quoted(m_name)));
+        FailImport(ImportProblem::Damaged,
+                   QStringLiteral("Soubor %1 je poškozený nebo stažený jen zčásti.").arg(Quoted(m_name)));
       FailImport(ImportProblem::NotAnImage, QStringLiteral("Soubor %1 není obrázek.").arg(Quoted(m_name)));
     }
     m_cost.assign(m_nodes.size(), -1);
@@ -210,11 +216,12 @@ private:
     const Node& node = m_nodes[size_t(index)];
     for (const int child : node.children)
       total = std::min(total + DrawnElements(child, depth + 1), m_limits.maxDrawnElements + 1);
-    if (!node.reference.isEmpty()) {
-      const auto target = m_ids.constFind(node.reference);
-      if (target != m_ids.constEnd())
-        total = std::min(total + DrawnElements(*target, depth + 1), m_limits.maxDrawnElements + 1);
-    }
+    // Every element the id may name counts: the renderer takes one of them (which one is its
+    // own choice), so a harmless decoy of the same id, or one whose id is in another
+    // namespace, cannot hide a bomb or a cycle behind it.
+    for (auto target = m_ids.constFind(node.reference);
+         !node.reference.isEmpty() && target != m_ids.constEnd() && target.key() == node.reference; ++target)
+      total = std::min(total + DrawnElements(*target, depth + 1), m_limits.maxDrawnElements + 1);
     m_cost[size_t(index)] = total;
     return total;
   }
@@ -223,8 +230,8 @@ private:
   const QString& m_name;
   std::vector<Node> m_nodes;
   std::vector<int> m_roots;
-  std::vector<qint64> m_cost;  // -1 not yet counted, -2 being counted
-  QHash<QString, int> m_ids;
+  std::vector<qint64> m_cost;      // -1 not yet counted, -2 being counted
+  QMultiHash<QString, int> m_ids;  // every element of each id (any namespace's id, xml:id too)
 };
 
 }  // namespace

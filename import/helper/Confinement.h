@@ -9,4 +9,10 @@ namespace pinxel {
 // the filter and, where it works, bubblewrap still hold.
 bool ConfineHelper();
 
+// What a library prints on standard error itself ("libpng error: …", a TIFF warning) must
+// not read as the helper's answer: standard error becomes /dev/null, and the answer goes to
+// the descriptor returned, a copy of the one standard error was. A sanitizer build keeps
+// standard error for its reports (and returns it). Call before ConfineHelper.
+int QuietStandardError();
+
 }  // namespace pinxel

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Standard error carries only the answer; the toolkit's own notes would read as warnings.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  const int answer = pinxel::QuietStandardError();
   // Before anything reads the image or starts a thread. A helper that cannot shut itself in
   // reads nothing.
   if (qEnvironmentVariable("PINXEL_IMPORT_NO_SECCOMP") != QLatin1String("1") && !pinxel::ConfineHelper())
@@ -43,9 +44,9 @@ int main(int argc, char** argv) {
   const pinxel::HelperReply reply = pinxel::RunHelperRequest(arguments, input);
   if (reply.exitCode == pinxel::helper::ExitDone) {
     if (!WriteAll(STDOUT_FILENO, reply.picture)) return pinxel::helper::ExitFailed;
-    for (const QString& warning : reply.warnings) WriteAll(STDERR_FILENO, warning.toUtf8() + '\n');
+    for (const QString& warning : reply.warnings) WriteAll(answer, warning.toUtf8() + '\n');
   } else {
-    WriteAll(STDERR_FILENO, reply.message.toUtf8() + '\n');
+    WriteAll(answer, reply.message.toUtf8() + '\n');
   }
   // Out without the toolkit's tear-down: the answer is written and nothing is left to save. A
   // sanitizer build then also skips its leak check at exit, whose suppressions file the sandbox

@@ -34,10 +34,11 @@
 
 namespace {
 constexpr int kAnswered = pinxel::helper::ExitProblemBase + 1;
+int g_answer = STDERR_FILENO;
 
 [[noreturn]] void Answer(const std::string& text) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  std::fflush(stderr);
+  const std::string line = text + "\n";
+  if (::write(g_answer, line.data(), line.size()) < 0) ::_exit(kAnswered + 1);
   ::_exit(kAnswered);
 }
 
@@ -139,6 +140,9 @@ void ReadMemory(const char* pid) {
   if (::process_vm_readv(std::atoi(pid), &local, 1, &remote, 1, 0) >= 0) Breached("process_vm_readv");
 }
 
+// A library's own complaint, printed on standard error.
+void Complain() { std::fprintf(stderr, "libpng error: Not enough image data\n"); }
+
 void Execute() {
   char* const argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>("true"), nullptr};
   ::execv("/bin/sh", argv);
@@ -148,6 +152,7 @@ void Execute() {
 int main(int argc, char** argv) {
   // After the client's --name NAME.
   if (argc < 4) return pinxel::helper::ExitUsage;
+  g_answer = pinxel::QuietStandardError();
   if (qgetenv("PINXEL_IMPORT_NO_SECCOMP") != "1" && !pinxel::ConfineHelper()) Answer("unconfined");
   const std::string attack = argv[3];
   const char* argument = argc > 4 ? argv[4] : "";
@@ -179,6 +184,8 @@ int main(int argc, char** argv) {
     ReadMemory(argument);
   else if (attack == "exec")
     Execute();
+  else if (attack == "complain")
+    Complain();
   else
     Answer("unknown attack");
   Held();

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QtEndian>
 #include <zlib.h>
 
 namespace pinxel {
@@ -115,6 +116,33 @@ QByteArray GifWithEmptyFrame(int width, int height) {
   add16(height);
   gif += QByteArray("\x00\x02\x00", 3);  // ...of no local table, LZW codes of 2 bits and no data
   return gif + "\x3b";
+}
+
+QByteArray PngWithCompressedText(const QByteArray& png, qint64 inflatedBytes) {
+  z_stream stream{};
+  deflateInit(&stream, 9);
+  QByteArray compressed;
+  QByteArray piece(1 << 16, '\0');
+  const QByteArray zeros(1 << 20, '\0');
+  for (qint64 done = 0; done <= inflatedBytes; done += zeros.size()) {
+    const bool last = done + zeros.size() > inflatedBytes;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+    stream.avail_in = uInt(last ? inflatedBytes - done : zeros.size());
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+      stream.avail_out = uInt(piece.size());
+      deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+      compressed.append(piece.constData(), piece.size() - qsizetype(stream.avail_out));
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  const QByteArray chunk = "zTXt" + QByteArray("Comment\0\0", 9) + compressed;
+  QByteArray length(4, '\0'), crc(4, '\0');
+  qToBigEndian<quint32>(quint32(chunk.size() - 4), length.data());
+  qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()))),
+                        crc.data());
+  constexpr qsizetype kAfterHeader = 8 + 25;  // the signature and the IHDR chunk
+  return png.left(kAfterHeader) + length + chunk + crc + png.mid(kAfterHeader);
 }
 
 QByteArray Gif(const QImage& image) {

@@ -31,6 +31,8 @@ QByteArray GifWithEmptyFrame(int width, int height);
 QByteArray Gif(const QImage& image);
 // `image` as a run-length coded BMP of 8 bits a pixel (black or white by the pixel's lightness).
 QByteArray BmpRle8(const QImage& image);
+// `png` with a zTXt chunk after its header that inflates to `inflatedBytes` of zeros.
+QByteArray PngWithCompressedText(const QByteArray& png, qint64 inflatedBytes);
 // A 16-bit-per-channel PNG of the test drawing at `size`.
 QByteArray Png16(QSize size);
 

@@ -97,6 +97,85 @@ TEST(HostileFiles, AreRefusedWithTheirProblemAndNothingIsWritten) {
   EXPECT_TRUE(Entries(data).isEmpty()) << Entries(data).join(' ').toStdString();
 }
 
+// Only PNG, JPEG, BMP, GIF, WebP and SVG are read, told by their signature: another format
+// under a lying name is refused before any decoder sees it, and each refusal is one clear
+// reason, the same at every try.
+TEST(HostileFiles, OnlyTheDeclaredFormatsAreReadAndEachRefusalIsOneClearReason) {
+  const QString in = MakeTempFolder("in");
+  QByteArray hugeScreen = Gif(Drawing());
+  for (int at = 6; at < 10; ++at) hugeScreen[at] = char(0xff);  // a logical screen of 65535 × 65535
+  QImage strip(65535, 3, QImage::Format_RGB32);
+  strip.fill(Qt::white);
+  const QByteArray cycleBehindDecoy = SvgWith(R"(<g id="a"><use xlink:href="#a"/></g><g id="a"/>)");
+  const QByteArray otherNamespace = SvgWith(R"(<g id="b"><use xlink:href="#b"/></g><g xmlns:f="urn:f" f:id="b"/>)");
+  // A <use> bomb whose every level has a harmless namesake after it.
+  QByteArray decoyedBomb = R"(<rect id="l0" width="1" height="1"/>)";
+  for (int level = 1; level <= 6; ++level) {
+    decoyedBomb += QStringLiteral(R"(<g id="l%1">)").arg(level).toUtf8();
+    for (int i = 0; i < 10; ++i) decoyedBomb += QStringLiteral(R"(<use xlink:href="#l%1"/>)").arg(level - 1).toUtf8();
+    decoyedBomb += "</g>";
+  }
+  for (int level = 0; level <= 6; ++level) decoyedBomb += QStringLiteral(R"(<g id="l%1"/>)").arg(level).toUtf8();
+
+  struct Case {
+    QString file;
+    QByteArray bytes;
+    ImportProblem problem;
+    QString words;
+  };
+  const Case cases[] = {
+      {"tiff.png", Encoded(Drawing(), "tiff"), ImportProblem::NotAnImage, "není obrázek, který Pinxel umí přečíst"},
+      {"xpm.png", Encoded(Drawing(), "xpm"), ImportProblem::NotAnImage, "není obrázek, který Pinxel umí přečíst"},
+      {"ico.png", Encoded(Drawing().scaled(64, 48), "ico"), ImportProblem::NotAnImage,
+       "není obrázek, který Pinxel umí přečíst"},
+      {"mng.png", QByteArray("\x8aMNG\r\n\x1a\n", 8) + QByteArray(100, '\0'), ImportProblem::NotAnImage,
+       "není obrázek, který Pinxel umí přečíst"},
+      {"html.svg", "<html><body>not a drawing</body></html>", ImportProblem::NotAnImage,
+       "není obrázek, který Pinxel umí přečíst"},
+      {"screen.gif", hugeScreen, ImportProblem::TooLarge, "příliš velký"},
+      {"ztxt.png", PngWithCompressedText(Encoded(Drawing(), "png"), 64 << 20), ImportProblem::TooLarge,
+       "přibaleného textu"},
+      {"strip.png", Encoded(strip, "png"), ImportProblem::Empty, "příliš úzký"},
+      {"strip.bmp", Encoded(strip, "bmp"), ImportProblem::Empty, "příliš úzký"},
+      {"strip.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 65535 3"><rect width="9" height="3"/></svg>)",
+       ImportProblem::Empty, "příliš úzký"},
+      {"decoy.svg", cycleBehindDecoy, ImportProblem::TooComplex, "složitý"},
+      {"namespace.svg", otherNamespace, ImportProblem::TooComplex, "složitý"},
+      {"bomb.svg", SvgWith(decoyedBomb), ImportProblem::TooComplex, "složitý"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    Write(in + '/' + c.file, c.bytes);
+    QString first;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        ReadPictureSource(in + '/' + c.file);
+        ADD_FAILURE() << "was read";
+      } catch (const ImportError& error) {
+        const QString message = QString::fromStdString(error.what());
+        EXPECT_EQ(int(error.problem()), int(c.problem)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("„%1“").arg(c.file)) && message.contains(c.words))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains("libpng") || message.contains("TIFF")) << message.toStdString();
+        if (attempt == 1) {
+          EXPECT_EQ(message, first);
+        }
+        first = message;
+      }
+    }
+  }
+  // A file cut short says so naturally.
+  Write(in + "/cut.png", Cut(Encoded(Drawing(), "png"), 0.6));
+  try {
+    ReadPictureSource(in + "/cut.png");
+    ADD_FAILURE() << "was read";
+  } catch (const ImportError& error) {
+    EXPECT_EQ(QString::fromStdString(error.what()),
+              QStringLiteral("Soubor „cut.png“ je poškozený nebo stažený jen zčásti."));
+  }
+}
+
 TEST(HostileFiles, SvgReferencesToFilesAreNeverFollowed) {
   // A local file (here an all-black one), the file itself, a descriptor of the reading process and a file: URL:
   // dropped, so the page is blank paper (followed, the first two overflowed the stack).

@@ -402,6 +402,8 @@ TEST_P(ImportHelper, ATakenOverHelperStaysInside) {
       {"ptrace", {self}, true, kAddressSanitized ? "no sanitizer" : nullptr},
       {"process_vm", {self}, true},
       {"exec", {}, false},
+      // Not an attack: a library's own text on standard error is not the helper's answer.
+      {"complain", {}, false, kAddressSanitized || kThreadSanitized ? "no sanitizer" : nullptr},
   };
   for (const Attack& attack : attacks) {
     SCOPED_TRACE(attack.what);
