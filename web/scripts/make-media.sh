@@ -2,12 +2,16 @@
 # The page's sounds: the interface clips and the spoken colour names as they are, and the
 # songs rendered from their MIDI files with FluidSynth and the General MIDI soundfont (at the
 # desktop synthesizer's gain, so the colour names stay clearly above them), then
-# encoded as MP3 (LAME), the one compressed format every current browser plays, Safari
-# included. Songs are rendered again only when their MIDI file changes. Writes media.json.
+# encoded as MP3 with LAME: the one compressed format every current browser decodes, older
+# Safari included (Opus and Vorbis in Ogg are not), with a small encoder of its own in
+# Debian (ffmpeg's AAC would bring all of ffmpeg for a weaker encoder at these rates). Mono
+# at about 48 kbit/s: background music from a tablet's speaker, some 0.6 MB a song. Songs
+# are rendered again only when their MIDI file or these settings change. Writes media.json.
 #   make-media.sh MEDIA_DIR SITE_DIR CACHE_DIR
 set -euo pipefail
 media="$1"; site="$2"; cache="$3"
 soundfont=/usr/share/sounds/sf2/default-GM.sf2
+encoding=(-m m -V 7)
 mkdir -p "$cache" "$site/media" "$site/songs"
 cp "$media/select.wav" "$media/down.wav" "$media/smazat.wav" "$site/media/"
 names=()
@@ -19,11 +23,11 @@ songs=()
 if [ "${PINXEL_WEB_SONGS:-1}" != 0 ]; then
   for mid in "$media"/*.mid; do
     name="$(basename "$mid" .mid)"
-    sum="$(sha256sum "$mid" | cut -c1-16)"
+    sum="$( (cat "$mid"; echo "${encoding[*]}") | sha256sum | cut -c1-16)"
     mp3="$cache/$name-$sum.mp3"
     if [ ! -s "$mp3" ]; then
       fluidsynth -ni -q -g 0.4 -r 44100 -T wav -F "$cache/$name.wav" "$soundfont" "$mid" >/dev/null 2>&1
-      lame --quiet -V 6 -m j "$cache/$name.wav" "$mp3.part"
+      lame --quiet "${encoding[@]}" "$cache/$name.wav" "$mp3.part"
       mv "$mp3.part" "$mp3"
       rm -f "$cache/$name.wav"
     fi

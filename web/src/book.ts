@@ -464,11 +464,18 @@ export class Book {
     ++this.busy;
     this.parts.root.dataset.busy = "1";
     try {
+      const picture = this.parts.pictureBase + entry.file;
+      // The picture's own file is read while the browser is asked for a kept colouring,
+      // unless this visit already knows there is one.
+      const decoding = this.parts.store.knownKept(entry.name) ? null : decodePicture(picture);
+      decoding?.catch(() => undefined);
       const stored = await this.parts.store.load(entry.name);
+      const decoded = stored ? null : await (decoding ?? decodePicture(picture));
+      performance.mark("pinxel-picture-read");
       const { core } = this.parts;
       const bitmap = stored
         ? core.fromImageData({ data: stored.pixels, width: stored.width, height: stored.height })
-        : core.fromImageData(await decodePicture(this.parts.pictureBase + entry.file));
+        : core.fromImageData(decoded ?? (await decodePicture(picture)));
       if (index !== this.pictureIndex) {
         bitmap.free();
         return;

@@ -54,7 +54,9 @@ export function openAbout(onSettings?: () => void): void {
     "Tato verze běží v prohlížeči. Vlastní obrázky zatím přidáte jen v programu Pinxel pro počítač.",
   );
   const version = element("p", "about-version", "v.3,01 © tým Pinxel");
-  box.append(title, note, version, closeButton, gear);
+  // The maker's address as text only: the book never leads a child out of it.
+  const link = element("p", "about-link", "Další obrázky a hry najdete na www.pinxel.cz");
+  box.append(title, link, note, version, closeButton, gear);
   box.addEventListener("click", () => close());
 }
 

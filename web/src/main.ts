@@ -30,16 +30,22 @@ async function json<T>(url: string): Promise<T> {
 async function start(): Promise<void> {
   const root = document.getElementById("book");
   if (!root) return;
+  // The core compiles while the lists are read.
+  const seed = (Date.now() ^ Math.floor(Math.random() * 0x7fffffff)) >>> 0;
+  const corePromise = loadCore(new URL("core/pinxel-core.mjs", document.baseURI).href, seed);
   const [design, pictures, media] = await Promise.all([
     json<WindowDesign>("data/design.json"),
     json<PictureEntry[]>("data/pictures.json"),
     json<MediaList>("data/media.json"),
   ]);
-  const seed = (Date.now() ^ Math.floor(Math.random() * 0x7fffffff)) >>> 0;
-  const core = await loadCore(new URL("core/pinxel-core.mjs", document.baseURI).href, seed);
+  performance.mark("pinxel-data");
+  const core = await corePromise;
+  performance.mark("pinxel-core");
   const random = (below: number) => Math.floor(Math.random() * below);
   const sounds = new Sounds("media/", media.clips, media.names, random);
   const music = new Music(media.songs, "songs/", random);
+  sounds.onState = (state) => (root.dataset.audio = state);
+  music.onSong = (song) => (root.dataset.song = song);
   const store = new ColouringStore(() => showMessage(StorageRefused));
   const book = new Book({ design, pictures, core, sounds, store, root, artBase: "art/", pictureBase: "pictures/" });
   const canvas = () => document.querySelector<HTMLCanvasElement>('canvas[data-name="PB1"]')!;
@@ -61,6 +67,7 @@ async function start(): Promise<void> {
     musicOn: () => music.on,
     settings: () => openSettings((hidden) => book.setOutputHidden(hidden)),
   };
+  performance.mark("pinxel-window");
   book.setOutputHidden(outputHidden());
   book.showMusic();
   book.layout();
@@ -80,10 +87,12 @@ async function start(): Promise<void> {
   // The colouring is kept whenever the page may be left: hidden, closed, reloaded.
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") void book.keepColouring();
+    music.pageHidden(document.visibilityState === "hidden");
   });
   window.addEventListener("pagehide", () => void book.keepColouring());
 
   if (pictures.length) await book.goTo(0);
+  performance.mark("pinxel-picture");
   root.dataset.ready = "1";
 
   if ("serviceWorker" in navigator && location.protocol !== "file:") {

@@ -8,6 +8,8 @@ export class Music {
   private current = -1;
   private level = 255;
   private started = false;
+  private hiddenPause = false;
+  onSong: (song: string) => void = () => undefined;
 
   constructor(
     private readonly songs: string[],
@@ -41,7 +43,21 @@ export class Music {
     this.current = index;
     this.audio.src = this.base + this.songs[index];
     this.audio.volume = this.level / 255;
+    this.onSong(this.songs[index]);
     void this.audio.play().catch(() => undefined);
+  }
+
+  // A page put away (another tab, the tablet's home screen) goes quiet, and plays on when
+  // it is back.
+  pageHidden(hidden: boolean): void {
+    if (!this.audio || !this.started) return;
+    if (hidden && !this.audio.paused) {
+      this.hiddenPause = true;
+      this.audio.pause();
+    } else if (!hidden && this.hiddenPause) {
+      this.hiddenPause = false;
+      if (this.on) void this.audio.play().catch(() => undefined);
+    }
   }
 
   toggle(): void {

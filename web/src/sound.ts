@@ -42,6 +42,8 @@ export class Sounds {
   private readonly clips = new Map<Clip, Player>();
   private readonly names: Player[] = [];
   private started = false;
+  // Told the audio's state ("running", "suspended"): the page shows it for its tests.
+  onState: (state: string) => void = () => undefined;
 
   constructor(
     private readonly base: string,
@@ -68,7 +70,10 @@ export class Sounds {
       this.context = null;
       return;
     }
-    void this.context.resume().catch(() => undefined);
+    const context = this.context;
+    context.addEventListener("statechange", () => this.onState(context.state));
+    this.onState(context.state);
+    void context.resume().catch(() => undefined);
     for (const player of [...this.clips.values(), ...this.names]) void this.load(player);
   }
 

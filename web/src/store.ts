@@ -50,6 +50,11 @@ export class ColouringStore {
     this.onRefused();
   }
 
+  // Whether this visit has kept a colouring of the picture already.
+  knownKept(name: string): boolean {
+    return !!this.memory.get(name);
+  }
+
   async load(name: string): Promise<Colouring | null> {
     if (this.memory.has(name)) return this.memory.get(name) ?? null;
     const db = await this.database;
