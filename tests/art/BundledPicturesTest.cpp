@@ -18,9 +18,6 @@ namespace pinxel {
 namespace {
 const QString kNewPicturePage = QStringLiteral("Nový obrázek");
 
-// Paint areas of common screens, from the smallest the window allows to 4K.
-const QSize kPaintAreas[] = {{640, 480}, {748, 554}, {1064, 824}, {1920, 1080}, {3840, 2160}};
-
 // An area a child is meant to colour: a square of about 32x32 pixels fits into it.
 constexpr int kColourableClearance = 16;
 // Smaller leftovers are tolerated only when they are really tiny (specks where lines meet).
@@ -160,7 +157,7 @@ TEST(BundledPictures, NoAreaLeaksIntoAnotherAfterRescaling) {
     const QImage picture = Load(file, header);
     std::vector<Area> areas = FindAreas(picture);
     std::erase_if(areas, [](const Area& a) { return a.clearance < kColourableClearance; });
-    for (const QSize size : kPaintAreas) {
+    for (const QSize size : PaintAreaSizes()) {
       const QStringList leaks = FindLeaks(picture, areas, size);
       EXPECT_TRUE(leaks.isEmpty()) << file.toStdString() << " at " << size.width() << "x" << size.height() << ":\n"
                                    << leaks.join(u'\n').toStdString();

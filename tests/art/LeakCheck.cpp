@@ -53,4 +53,16 @@ QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSi
   return problems;
 }
 
+QList<QSize> PaintAreaSizes() { return {{640, 480}, {748, 554}, {1064, 824}, {1920, 1080}, {3840, 2160}}; }
+
+QStringList FindLeaksAtEverySize(const QImage& picture, int clearance) {
+  std::vector<Area> areas = FindAreas(picture);
+  std::erase_if(areas, [&](const Area& a) { return a.clearance < clearance; });
+  QStringList problems;
+  for (const QSize size : PaintAreaSizes())
+    for (const QString& leak : FindLeaks(picture, areas, size))
+      problems << QStringLiteral("%1x%2: %3").arg(size.width()).arg(size.height()).arg(leak);
+  return problems;
+}
+
 }  // namespace pinxel

@@ -13,6 +13,14 @@ namespace pinxel {
 // that ran into each other (or a seed that fell on a line). Empty when all stayed apart.
 QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSize size);
 
+// Paint areas of common screens, from the smallest the window allows to 4K, with sizes of odd
+// proportions between them.
+QList<QSize> PaintAreaSizes();
+
+// FindLeaks at every one of PaintAreaSizes() for the areas of `picture` at least `clearance`
+// from their lines; each problem names the size.
+QStringList FindLeaksAtEverySize(const QImage& picture, int clearance);
+
 // "WxH+X+Y" of an area's bounds, for messages.
 QString Describe(const Area& area);
 

@@ -132,6 +132,37 @@ void DrawColouredPage(QPainter& painter) {
 }
 
 // Soft light from one corner, grain and blur, as a phone photo has.
+// A butterfly on leaves, as a photo sees it close up: dark wings with orange fields, rows of
+// small white spots along their rims and between the fields.
+void DrawButterfly(QPainter& painter) {
+  painter.fillRect(QRect(0, 0, 800, 600), QColor(70, 120, 60));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(100, 150, 70));
+  painter.drawEllipse(QPointF(150, 480), 220, 120);
+  painter.drawEllipse(QPointF(680, 120), 200, 110);
+  QRandomGenerator random(5);
+  for (const int side : {-1, 1}) {
+    const auto at = [&](double x, double y) { return QPointF(400 + side * x, y); };
+    painter.setBrush(QColor(35, 25, 20));
+    painter.drawPolygon(QPolygonF({at(10, 280), at(120, 90), at(330, 80), at(300, 250), at(20, 300)}));
+    painter.drawPolygon(QPolygonF({at(15, 300), at(250, 290), at(220, 470), at(60, 500)}));
+    painter.setBrush(QColor(235, 120, 25));
+    painter.drawPolygon(QPolygonF({at(40, 270), at(130, 120), at(200, 115), at(150, 260)}));
+    painter.drawPolygon(QPolygonF({at(170, 250), at(215, 115), at(290, 110), at(270, 235)}));
+    painter.drawPolygon(QPolygonF({at(40, 320), at(130, 310), at(110, 450), at(70, 470)}));
+    painter.drawPolygon(QPolygonF({at(140, 310), at(225, 305), at(200, 440), at(125, 455)}));
+    painter.setBrush(QColor(250, 250, 245));
+    // Spots along the rims and along the dark veins.
+    for (int i = 0; i < 14; ++i) painter.drawEllipse(at(125 + i * 15, 92 + random.bounded(0, 6)), 4.5, 4.5);
+    for (int i = 0; i < 9; ++i) painter.drawEllipse(at(310 - i * 3, 105 + i * 17), 4, 4);
+    for (int i = 0; i < 12; ++i) painter.drawEllipse(at(70 + i * 15, 480 - i * 14), 4, 4);
+    for (int i = 0; i < 6; ++i) painter.drawEllipse(at(160, 125 + i * 22), 3.5, 3.5);
+  }
+  painter.setBrush(QColor(20, 15, 10));
+  painter.drawEllipse(QPointF(400, 300), 14, 120);
+  painter.drawEllipse(QPointF(400, 170), 16, 16);
+}
+
 QImage AsPhoto(QImage image) {
   QRandomGenerator random(11);
   for (int y = 0; y < image.height(); ++y) {
@@ -163,9 +194,23 @@ QImage DrawScene(Scene scene, QSize size) {
       case Scene::Crayon: DrawCrayon(painter); break;
       case Scene::Logo: DrawLogo(painter); break;
       case Scene::ColouredPage: DrawColouredPage(painter); break;
+      case Scene::Butterfly: DrawButterfly(painter); break;
     }
   }
   if (scene == Scene::ColouredPage) return ThroughJpeg(image, 85).convertToFormat(QImage::Format_RGB32);
+  if (scene == Scene::Butterfly) {
+    // Sharp as a close-up: a little grain and JPEG, no blur.
+    QRandomGenerator random(17);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const int grain = random.bounded(-8, 9);
+        const auto channel = [&](int v) { return std::clamp(v + grain, 0, 255); };
+        row[x] = qRgb(channel(qRed(row[x])), channel(qGreen(row[x])), channel(qBlue(row[x])));
+      }
+    }
+    return ThroughJpeg(image, 85).convertToFormat(QImage::Format_RGB32);
+  }
   return scene == Scene::Photo ? AsPhoto(image) : image;
 }
 

@@ -9,9 +9,10 @@ namespace pinxel {
 // photo (soft, shaded, noisy, through JPEG), as a child's crayon drawing on white paper;
 // a logo of colour fields with white outlines between them; and a colouring page coloured in
 // part and saved as JPEG (a red beetle with black spots on a white leaf: areas beside areas of
-// their own colour, parted only by their black outlines, and strokes that end open).
+// their own colour, parted only by their black outlines, and strokes that end open); a
+// butterfly close up, its dark wings dotted with many small white spots.
 // Format_RGB32.
-enum class Scene { CartoonOutlined, CartoonFlat, Photo, Crayon, Logo, ColouredPage };
+enum class Scene { CartoonOutlined, CartoonFlat, Photo, Crayon, Logo, ColouredPage, Butterfly };
 
 QImage DrawScene(Scene scene, QSize size = QSize(800, 600));
 

@@ -10,6 +10,7 @@
 #include "import/MakePage.h"
 #include "import/PhotoPage.h"
 #include "import/pack/PackLineCheck.h"
+#include "tests/art/LeakCheck.h"
 #include "tests/import/ColourScenes.h"
 #include "tests/import/DegradedPage.h"
 #include "tests/import/PageFigures.h"
@@ -24,6 +25,9 @@
 namespace pinxel {
 
 namespace {
+// Areas a child could colour: a square of about 16x16 pixels fits into them.
+constexpr int kLeakCheckedClearance = 8;
+
 const char* KindName(ImageKind kind) {
   switch (kind) {
     case ImageKind::LineDrawing: return "line drawing";
@@ -75,6 +79,13 @@ int ProblemOf(const QImage& image) {
   return -1;
 }
 
+// No two areas of a photo page run together at any paint-area size: neither by the lines' own
+// check nor by the fill itself, as the bundled pictures are held to.
+void ExpectNoLeak(const CleanedPage& page) {
+  EXPECT_EQ(CheckLines(page.image, CheckedPaintAreaSizes()).join("; ").toStdString(), "");
+  EXPECT_EQ(FindLeaksAtEverySize(page.image, kLeakCheckedClearance).join("; ").toStdString(), "");
+}
+
 // The figures every page of a photo or colour picture must show.
 void ExpectChildsPage(const CleanedPage& page, const QImage& photo, const QString& name) {
   const PageFigures figures = MeasurePage(page, photo);
@@ -87,7 +98,7 @@ void ExpectChildsPage(const CleanedPage& page, const QImage& photo, const QStrin
   EXPECT_FALSE(figures.blackMasses);
   EXPECT_GE(figures.linesOnEdges, 0.5) << "most line length on the photo's edges";
   EXPECT_GE(figures.edgesDrawn, 0.5) << "the photo's strongest edges drawn";
-  EXPECT_EQ(CheckLines(page.image, CheckedPaintAreaSizes()).join("; ").toStdString(), "");
+  ExpectNoLeak(page);
 }
 }  // namespace
 
@@ -253,6 +264,7 @@ TEST(PhotoPage, ShadingIsNeverTakenForInk) {
       const PageFigures figures = MeasurePage(page, image);
       EXPECT_FALSE(figures.blackMasses) << figures.describe().toStdString();
       EXPECT_GE(figures.areas, 2) << figures.describe().toStdString();
+      ExpectNoLeak(page);
     } catch (const ImportError& error) {
       EXPECT_EQ(int(error.problem()), int(ImportProblem::NoLines)) << error.what();
     }
@@ -276,6 +288,7 @@ TEST(PhotoPage, EveryPageOfTheTestSetIsOneAChildCanColour) {
       {"photo of a drawn scene", DrawScene(Scene::Photo)},
       {"logo of colour fields", DrawScene(Scene::Logo)},
       {"coloured page saved as JPEG", DrawScene(Scene::ColouredPage)},
+      {"butterfly with white spots", DrawScene(Scene::Butterfly)},
   };
   for (const auto& [name, image] : set) {
     ASSERT_FALSE(image.isNull()) << name.toStdString();
@@ -436,6 +449,7 @@ TEST(PhotoPage, OutlinesBetweenAreasOfOneColourStayLines) {
   // nothing, are drawn too, and its eyes stay black dots.
   const QImage coloured = DrawScene(Scene::ColouredPage);
   const CleanedPage page = MakeColouringPage(coloured);
+  ExpectNoLeak(page);
   const int leftWing = AreaAround(page, {375, 335}, coloured.width());
   const int rightWing = AreaAround(page, {425, 335}, coloured.width());
   const int leafAbove = AreaAround(page, {200, 320}, coloured.width());
@@ -476,6 +490,7 @@ TEST(PhotoPage, AColouredPageSavedAsJpegComesBackAsItsPage) {
   const QImage coloured(test::DataPath("photos/coloured-page.jpg"));
   ASSERT_EQ(coloured.size(), QSize(800, 600));
   const CleanedPage page = MakeColouringPage(coloured);
+  ExpectNoLeak(page);
   const double scale = page.placedRect.width() / double(coloured.width());
   const int leftWing = AreaAround(page, {360, 440}, coloured.width());
   const int rightWing = AreaAround(page, {440, 440}, coloured.width());
@@ -511,6 +526,7 @@ TEST(PhotoPage, BlackPartsOfADrawingKeepTheirShape) {
   }
   for (const QString& warning : CheckLines(page.image, CheckedPaintAreaSizes()))
     EXPECT_FALSE(warning.contains("run into each other")) << warning.toStdString();
+  EXPECT_EQ(FindLeaksAtEverySize(page.image, kLeakCheckedClearance).join("; ").toStdString(), "");
 }
 
 TEST(PhotoPage, DetailSetsHowManyAreas) {
@@ -519,7 +535,9 @@ TEST(PhotoPage, DetailSetsHowManyAreas) {
   for (int detail : {1, 3, 5}) {
     CleanOptions options;
     options.detail = detail;
-    const PageFigures figures = MeasurePage(PhotoPage(photo, options), photo);
+    const CleanedPage page = PhotoPage(photo, options);
+    ExpectNoLeak(page);
+    const PageFigures figures = MeasurePage(page, photo);
     EXPECT_GT(figures.areas, previous) << "detail " << detail << ": " << figures.describe().toStdString();
     previous = figures.areas;
   }
@@ -530,7 +548,7 @@ TEST(PhotoPage, TinyAndTransparentPicturesBecomeSmoothPages) {
   const QImage tiny = DrawScene(Scene::CartoonFlat, QSize(64, 48));
   const CleanedPage page = MakeColouringPage(tiny);
   ASSERT_EQ(page.image.size(), QSize(1600, 1200));
-  EXPECT_EQ(CheckLines(page.image, CheckedPaintAreaSizes()), QStringList());
+  ExpectNoLeak(page);
   const PageFigures figures = MeasurePage(page, tiny);
   EXPECT_FALSE(figures.blackMasses) << figures.describe().toStdString();
   EXPECT_GE(figures.areas, 4) << figures.describe().toStdString();
