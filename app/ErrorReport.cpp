@@ -21,6 +21,16 @@ void ReportError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QStringLiteral("Pinxel – chyba"), text);
 }
 
+void ReportError(QWidget* parent, const QString& text, const QString& details) {
+  if (details.isEmpty() || Reporter()) {
+    ReportError(parent, text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Pinxel – chyba"), text, QMessageBox::Ok, parent);
+  box.setDetailedText(details);
+  box.exec();
+}
+
 ErrorReporter SetErrorReporter(ErrorReporter reporter) {
   ErrorReporter previous = std::move(Reporter());
   Reporter() = std::move(reporter);

@@ -14,6 +14,9 @@ namespace pinxel {
 using ErrorReporter = std::function<void(QWidget* parent, const QString& text)>;
 
 void ReportError(QWidget* parent, const QString& text);
+// The same with `details` (a long list) in a scrolling area the box opens on request; an
+// installed reporter gets `text` only.
+void ReportError(QWidget* parent, const QString& text, const QString& details);
 // Returns the reporter that was installed before.
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 

@@ -39,6 +39,19 @@ QList<QByteArray> DroppedPictureFiles(const QMimeData* data) {
   return files;
 }
 
+ImportProblemsReport SummariseImportProblems(const QStringList& problems) {
+  // Up to this many are said in the box itself; past it, the first few and a count.
+  constexpr qsizetype kSaidInFull = 5;
+  constexpr qsizetype kSaidFirst = 3;
+  if (problems.size() <= kSaidInFull) return {problems.join(QLatin1Char('\n')), {}};
+  const qsizetype more = problems.size() - kSaidFirst;
+  const QString rest = more < 5 ? QStringLiteral("A ještě %1 další soubory nejdou přidat.").arg(more)
+                                : QStringLiteral("A ještě %1 dalších souborů nejde přidat.").arg(more);
+  return {problems.first(kSaidFirst).join(QLatin1Char('\n')) + QLatin1Char('\n') + rest +
+              QStringLiteral(" Celý seznam je v podrobnostech."),
+          problems.join(QLatin1Char('\n'))};
+}
+
 void ImportAfterFirstPaint(TMainFrm& window, const QList<QByteArray>& files) {
   if (files.isEmpty()) return;
   QObject::connect(

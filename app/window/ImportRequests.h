@@ -25,6 +25,16 @@ QList<QByteArray> PictureFileArguments(const QList<QByteArray>& arguments);
 // to import).
 QList<QByteArray> DroppedPictureFiles(const QMimeData* data);
 
+// What the family is told after an import with `problems` (one Czech sentence each, naming
+// its file): a few are said as they are; many (50 files dropped at once) are summed up as the
+// first few and how many more there are, and the whole list goes in `details`, for a
+// scrolling area (empty when the summary says everything).
+struct ImportProblemsReport {
+  QString summary;
+  QString details;
+};
+ImportProblemsReport SummariseImportProblems(const QStringList& problems);
+
 // Imports `files` into the window once its paint area has first been painted, so the window
 // is up before the work starts.
 void ImportAfterFirstPaint(TMainFrm& window, const QList<QByteArray>& files);

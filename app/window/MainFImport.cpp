@@ -63,7 +63,10 @@ void TMainFrm::ShowImportedPictures(const QStringList& pictures, const QStringLi
       problems.prepend(QString::fromUtf8(error.what()));
     }
   }
-  if (!problems.isEmpty()) ReportError(this, problems.join(QLatin1Char('\n')));
+  if (problems.isEmpty()) return;
+  // Many at once (50 files dropped) would make a box taller than the screen.
+  const ImportProblemsReport report = SummariseImportProblems(problems);
+  ReportError(this, report.summary, report.details);
 }
 
 // The new pictures take their sorted places in the list the window has (the folder is read

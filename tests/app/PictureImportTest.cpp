@@ -161,6 +161,52 @@ TEST_F(PictureImport, FileArgumentsAreImportedOnceTheWindowIsUpAndTheLastIsShown
   EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("x.gif")));
 }
 
+// Many failing files at once are summed up in a box that fits the screen; the whole list is
+// in its scrolling details.
+TEST(PictureImportProblems, ManyAreSummedUpAndTheWholeListGoesInTheDetails) {
+  const auto problems = [](int count) {
+    QStringList list;
+    for (int i = 1; i <= count; ++i) list << QStringLiteral("Soubor „%1.png“ není obrázek.").arg(i);
+    return list;
+  };
+  struct Case {
+    int count;
+    const char* more;  // the summary's last line, or null when everything is said
+  } cases[] = {{1, nullptr},
+               {5, nullptr},
+               {6, "A ještě 3 další soubory nejdou přidat. Celý seznam je v podrobnostech."},
+               {7, "A ještě 4 další soubory nejdou přidat. Celý seznam je v podrobnostech."},
+               {50, "A ještě 47 dalších souborů nejde přidat. Celý seznam je v podrobnostech."}};
+  for (const Case& c : cases) {
+    const ImportProblemsReport report = SummariseImportProblems(problems(c.count));
+    const QStringList lines = report.summary.split(u'\n');
+    if (!c.more) {
+      EXPECT_EQ(lines, problems(c.count)) << c.count;
+      EXPECT_TRUE(report.details.isEmpty()) << c.count;
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 4) << c.count;
+    EXPECT_EQ(lines.first(3), problems(c.count).first(3)) << c.count;
+    EXPECT_EQ(lines.last(), QString::fromUtf8(c.more)) << c.count;
+    EXPECT_EQ(report.details.split(u'\n'), problems(c.count)) << c.count;
+  }
+}
+
+TEST_F(PictureImport, ManyFailingFilesGiveOneShortMessage) {
+  Open();
+  QStringList files;
+  for (int i = 0; i < 12; ++i) files << NotAnImage(QStringLiteral("dopis%1.png").arg(i));
+  window->ImportPictureFiles(files);
+  WaitForImports(window->findChild<PictureImporter*>());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(PictureErrors().size(), 1);
+  const QStringList lines = PictureErrors()[0].split(u'\n');
+  EXPECT_EQ(lines.size(), 4) << PictureErrors()[0].toStdString();
+  EXPECT_TRUE(lines.last().contains(QStringLiteral("9 dalších"))) << PictureErrors()[0].toStdString();
+  EXPECT_TRUE(lines.first().contains(QStringLiteral("není obrázek, který Pinxel umí přečíst")))
+      << PictureErrors()[0].toStdString();
+}
+
 TEST(PictureImportArguments, TheFirstArgumentPStillOpensTheSettingsAndOptionsAreNoFiles) {
   const QByteArray here = QFile::encodeName(QDir::currentPath());
   struct Case {

@@ -169,6 +169,19 @@ TEST_P(ImportHelper, TheConfinedHelperReadsEveryDeclaredFormat) {
   }
 }
 
+// pinx pack's refusal of a page without lines names the file, as the window's does.
+TEST_P(ImportHelper, PackSaysWhichFileHasNoLines) {
+  QImage paper(400, 300, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  const QString path = QDir(folder).filePath(QStringLiteral("prázdný.png"));
+  ASSERT_TRUE(paper.save(path));
+  const HelperOutcome outcome = RunImportHelper(RealHelper(), QFile::encodeName(path), QStringLiteral("prázdný.png"),
+                                                {QStringLiteral("--pack")}, Limits(GetParam()));
+  EXPECT_EQ(outcome.status, Status::Refused);
+  EXPECT_TRUE(outcome.message.contains(QStringLiteral("„prázdný.png“")) && outcome.message.contains("čáry"))
+      << outcome.message.toStdString();
+}
+
 TEST_P(ImportHelper, TheHelpersOwnRefusalAndGarbageComeBackAsImportErrors) {
   qputenv("PINXEL_IMPORT_HELPER", RealHelper().toUtf8());
   QFile text(QDir(folder).filePath(QStringLiteral("dopis.png")));
