@@ -22,7 +22,8 @@
 // - reading: read, pread64, readv, lseek, close, fstat, newfstatat, statx, fstatfs, statfs,
 //   access, faccessat, faccessat2, getdents64, readlink, readlinkat, fadvise64 (fontconfig's
 //   cache), open and openat only with flags that do not write (what may be opened at all is
-//   Landlock's and bubblewrap's part), fcntl for a descriptor's own flags and duplicates,
+//   Landlock's and bubblewrap's part; openat2, whose flags the filter cannot read, fails with
+//   ENOSYS), fcntl for a descriptor's own flags and duplicates,
 //   dup, dup3, getcwd;
 // - the answer: write, writev (standard output and error, pipes from the caller: nothing can
 //   be opened for writing);
@@ -111,6 +112,9 @@ void AllowReading(Rules& rules) {
     rules.Add(SCMP_ACT_ALLOW, SCMP_SYS(fcntl), {Masked(1, kLow32, command)});
   for (const scmp_datum_t command : {F_SETOWN, F_SETOWN_EX, F_SETSIG, F_SETLEASE, F_NOTIFY})
     rules.Add(SCMP_ACT_KILL_PROCESS, SCMP_SYS(fcntl), {Masked(1, kLow32, command)});
+  // Its flags lie behind a pointer too; the C library falls back to openat. Said outright, so
+  // a sanitized helper (which lets unlisted calls through) cannot open for writing by it either.
+  rules.Add(SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(openat2));
   rules.Add(SCMP_ACT_ERRNO(EACCES),
             {SCMP_SYS(creat),     SCMP_SYS(truncate),  SCMP_SYS(ftruncate), SCMP_SYS(rename),    SCMP_SYS(renameat),
              SCMP_SYS(renameat2), SCMP_SYS(unlink),    SCMP_SYS(unlinkat),  SCMP_SYS(mkdir),     SCMP_SYS(mkdirat),
