@@ -14,6 +14,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -445,6 +446,19 @@ TEST_P(ImportHelper, ATakenOverHelperStaysInside) {
   struct stat status {};
   ASSERT_EQ(::stat(QFile::encodeName(image).constData(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0600U);
+  EXPECT_TRUE(NothingLeftWith(token));
+}
+
+// What a helper leaves running in its process group when it ends (a child still sleeping)
+// goes with it, with bubblewrap and without.
+TEST_P(ImportHelper, NothingTheHelperLeftRunsOnAfterIt) {
+  const QString token = QStringLiteral("left-behind-%1-%2").arg(::getpid()).arg(GetParam() ? "sandbox" : "bare");
+  const QString helper = StandIn(folder, QStringLiteral("leaves"),
+                                 "sh -c 'sleep 30; :' " + token.toUtf8() + " & printf 'held\\n' >&2; exit 11");
+  const HelperOutcome outcome = Run(helper, Limits(GetParam()));
+  EXPECT_EQ(outcome.message.toStdString(), "held");
+  QDeadlineTimer deadline(5000);  // the kill is sent; the kernel ends the process at once
+  while (!NothingLeftWith(token) && !deadline.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(NothingLeftWith(token));
 }
 
