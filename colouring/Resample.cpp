@@ -1,6 +1,7 @@
 #include "colouring/Resample.h"
 
 #include "colouring/CoreView.h"
+#include "core/ColouringRescale.h"
 #include "core/Resample.h"
 
 #include <QPainter>
@@ -22,6 +23,13 @@ QImage AsOpaqueRgb32(const QImage& source) {
   return paper;
 }
 
+// A target in Format_RGB32 of at least 1x1 pixels, for the results of both rescales.
+QImage NewTarget(int width, int height) {
+  QImage target(width, height, QImage::Format_RGB32);
+  if (target.isNull()) throw std::runtime_error("Not enough memory to resample the picture.");
+  return target;
+}
+
 }  // namespace
 
 void ResampleBilinearInto(const QImage& source, QImage& target) {
@@ -33,9 +41,22 @@ void ResampleBilinearInto(const QImage& source, QImage& target) {
 
 QImage ResampleBilinear(const QImage& source, int width, int height) {
   if (source.isNull() || width < 1 || height < 1) return {};
-  QImage target(width, height, QImage::Format_RGB32);
-  if (target.isNull()) throw std::runtime_error("Not enough memory to resample the picture.");
+  QImage target = NewTarget(width, height);
   ResampleBilinearInto(source, target);
+  return target;
+}
+
+void RescaleColouringInto(const QImage& source, QImage& target) {
+  if (source.isNull() || target.isNull() || target.format() != QImage::Format_RGB32) return;
+  const QImage rgb = AsOpaqueRgb32(source);
+  if (rgb.isNull()) throw std::runtime_error("Not enough memory to resample the picture.");
+  core::RescaleColouring(ReadView(rgb), WritableView(target));
+}
+
+QImage RescaleColouring(const QImage& source, int width, int height) {
+  if (source.isNull() || width < 1 || height < 1) return {};
+  QImage target = NewTarget(width, height);
+  RescaleColouringInto(source, target);
   return target;
 }
 

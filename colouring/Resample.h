@@ -13,4 +13,9 @@ QImage ResampleBilinear(const QImage& source, int width, int height);
 // repeated rescales to one size reuse the memory). A null or empty target is left alone.
 void ResampleBilinearInto(const QImage& source, QImage& target);
 
+// A colouring (or a picture) shown at another size with its lines kept pure black and
+// closed (core::RescaleColouring); the rest as ResampleBilinear.
+QImage RescaleColouring(const QImage& source, int width, int height);
+void RescaleColouringInto(const QImage& source, QImage& target);
+
 }  // namespace pinxel

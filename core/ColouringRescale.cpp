@@ -1,9 +1,122 @@
 #include "core/ColouringRescale.h"
 
 #include "core/Resample.h"
+#include "core/ResampleKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace pinxel::core {
 
-void RescaleColouring(ConstPixelView source, PixelView target) { ResampleBilinear(source, target); }
+namespace {
+
+using namespace resample;
+
+// One axis of the rescale: per target index the span of source indices that decides a
+// line pixel, and the two bilinear taps with the weight of the second (out of `one`).
+struct AxisMap {
+  std::vector<int> low, high;
+  std::vector<int> first, second;
+  std::vector<int> weight;
+};
+
+AxisMap MapAxis(int sourceSize, int targetSize, int one) {
+  AxisMap map;
+  for (auto* v : {&map.low, &map.high, &map.first, &map.second, &map.weight}) v->resize(std::size_t(targetSize));
+  const int64_t s = sourceSize, d = targetSize;
+  for (int i = 0; i < targetSize; ++i) {
+    const std::size_t at = std::size_t(i);
+    if (d <= s) {
+      // The source indices c with floor(c * d / s) == i.
+      map.low[at] = int((i * s + d - 1) / d);
+      map.high[at] = int(((i + 1) * s + d - 1) / d) - 1;
+    } else {
+      map.low[at] = map.high[at] = int((2 * i + 1) * s / (2 * d));
+    }
+    const Tap tap = TapFor(i, sourceSize, targetSize);
+    int first = tap.first;
+    int weight = int(std::lround(tap.fraction * one));
+    if (weight >= one) {
+      ++first;
+      weight = 0;
+    }
+    map.first[at] = first;
+    map.second[at] = std::min(first + 1, sourceSize - 1);
+    map.weight[at] = weight;
+  }
+  return map;
+}
+
+// The bilinear blend of the taps that are not border black (weights out of one * one);
+// `fallback` when all of them are, or when the blend itself comes out black.
+uint32_t BlendAroundLines(const uint32_t taps[4], const int64_t weights[4], uint32_t fallback) {
+  int64_t total = 0;
+  int64_t sums[4] = {0, 0, 0, 0};
+  for (int t = 0; t < 4; ++t) {
+    if (weights[t] == 0 || IsBorderBlack(taps[t])) continue;
+    total += weights[t];
+    for (int b = 0; b < 4; ++b) sums[b] += weights[t] * int64_t(taps[t] >> (8 * b) & 0xff);
+  }
+  if (total == 0) return fallback;
+  uint32_t word = 0;
+  for (int b = 0; b < 4; ++b) word |= uint32_t((sums[b] + total / 2) / total) << (8 * b);
+  return IsBorderBlack(word) ? fallback : word;
+}
+
+}  // namespace
+
+void RescaleColouring(ConstPixelView source, PixelView target) {
+  if (source.Empty() || target.Empty()) return;
+  ResampleBilinear(source, target);
+
+  const AxisMap columns = MapAxis(source.width, target.width, kHorizontalOne);
+  const AxisMap rows = MapAxis(source.height, target.height, kVerticalOne);
+  const uint32_t black = PixelWord(target.format, 0);
+  // Per source column, whether the current row span holds black there, counted from the left.
+  std::vector<uint8_t> spanBlack(std::size_t(source.width));
+  std::vector<int> blackBefore(std::size_t(source.width) + 1);
+  int spanLow = -1, spanHigh = -1;
+
+  for (int y = 0; y < target.height; ++y) {
+    const std::size_t ry = std::size_t(y);
+    if (rows.low[ry] != spanLow || rows.high[ry] != spanHigh) {
+      spanLow = rows.low[ry];
+      spanHigh = rows.high[ry];
+      std::fill(spanBlack.begin(), spanBlack.end(), uint8_t(0));
+      for (int r = spanLow; r <= spanHigh; ++r) {
+        const uint32_t* row = source.Words(r);
+        for (int c = 0; c < source.width; ++c) spanBlack[std::size_t(c)] |= uint8_t(IsBorderBlack(row[c]));
+      }
+      for (int c = 0; c < source.width; ++c)
+        blackBefore[std::size_t(c) + 1] = blackBefore[std::size_t(c)] + spanBlack[std::size_t(c)];
+    }
+    const uint32_t* upper = source.Words(rows.first[ry]);
+    const uint32_t* lower = source.Words(rows.second[ry]);
+    const uint32_t* middleRow = source.Words((spanLow + spanHigh) / 2);
+    const int64_t wy = rows.weight[ry];
+    uint32_t* out = target.Words(y);
+    for (int x = 0; x < target.width; ++x) {
+      const std::size_t cx = std::size_t(x);
+      if (blackBefore[std::size_t(columns.high[cx]) + 1] != blackBefore[std::size_t(columns.low[cx])]) {
+        out[x] = black;
+        continue;
+      }
+      const int c0 = columns.first[cx], c1 = columns.second[cx];
+      const int64_t wx = columns.weight[cx];
+      const uint32_t taps[4] = {upper[c0], upper[c1], lower[c0], lower[c1]};
+      const int64_t weights[4] = {(kHorizontalOne - wx) * (kVerticalOne - wy), wx * (kVerticalOne - wy),
+                                  (kHorizontalOne - wx) * wy, wx * wy};
+      bool touchesLine = IsBorderBlack(out[x]);
+      for (int t = 0; t < 4; ++t) touchesLine |= weights[t] != 0 && IsBorderBlack(taps[t]);
+      if (!touchesLine) continue;
+      // The middle of the span: not black, since the span holds none.
+      const uint32_t fallback = middleRow[(columns.low[cx] + columns.high[cx]) / 2];
+      out[x] = BlendAroundLines(taps, weights, fallback);
+    }
+  }
+}
 
 }  // namespace pinxel::core

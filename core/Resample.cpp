@@ -9,21 +9,7 @@
 
 namespace pinxel::core {
 
-// Bilinear resampling in fixed point, horizontally first: each needed source row is
-// interpolated across to the target width once (kept in one of two row buffers, since
-// neighbouring target rows share source rows when enlarging), then each target row is
-// blended from two such rows. All four bytes of a pixel are treated alike, so opaque
-// alpha stays 0xff, and weights summing to a power of two keep black 0 and white 255.
-
-namespace {
-
-using namespace resample;
-
-// Source position of a target pixel centre: (i + 0.5) * source / target - 0.5.
-struct Tap {
-  int first;  // left/upper source index
-  double fraction;
-};
+namespace resample {
 
 Tap TapFor(int i, int sourceSize, int targetSize) {
   const double position = (i + 0.5) * double(sourceSize) / double(targetSize) - 0.5;
@@ -33,6 +19,18 @@ Tap TapFor(int i, int sourceSize, int targetSize) {
   if (first >= sourceSize - 1) return {sourceSize - 1, 0.0};
   return {first, fraction};
 }
+
+}  // namespace resample
+
+// Bilinear resampling in fixed point, horizontally first: each needed source row is
+// interpolated across to the target width once (kept in one of two row buffers, since
+// neighbouring target rows share source rows when enlarging), then each target row is
+// blended from two such rows. All four bytes of a pixel are treated alike, so opaque
+// alpha stays 0xff, and weights summing to a power of two keep black 0 and white 255.
+
+namespace {
+
+using namespace resample;
 
 ColumnTable MakeColumns(int sourceWidth, int targetWidth) {
   ColumnTable table;

@@ -13,6 +13,14 @@ namespace resample {
 constexpr int kHorizontalOne = 1 << 14;
 constexpr int kVerticalOne = 1 << 15;
 
+// Source position of a target pixel centre, (i + 0.5) * source / target - 0.5: the left
+// (upper) source index and the fraction toward the next, clamped at the edges.
+struct Tap {
+  int first;
+  double fraction;
+};
+Tap TapFor(int i, int sourceSize, int targetSize);
+
 struct ColumnTable {
   std::vector<int> offset;       // byte offset of the left source pixel of each target column
   std::vector<int16_t> weights;  // per column: (left, right) for each of the 4 bytes

@@ -11,7 +11,7 @@ QImage ScalePicture(const QImage& source, QSize size) {
   if (source.isNull() || size.isEmpty()) return {};
   QImage scaled = NewLargeImage(size.width(), size.height(), QImage::Format_RGB32);
   if (scaled.isNull()) throw std::runtime_error("Not enough memory to resample the picture.");
-  ResampleBilinearInto(source, scaled);
+  RescaleColouringInto(source, scaled);
   return scaled;
 }
 

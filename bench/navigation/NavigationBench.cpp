@@ -87,7 +87,8 @@ void BM_PartRescale(benchmark::State& state) {
   const QImage source = DecodeBmp(bmp.constData(), bmp.size());
   std::mt19937 random(1);
   const QSize size = PaintAreaSize(*MakeWindow(random));
-  for (auto _ : state) benchmark::DoNotOptimize(ResampleBilinear(source, size.width(), size.height()));
+  // The rescale the window does: the lines kept black and closed.
+  for (auto _ : state) benchmark::DoNotOptimize(RescaleColouring(source, size.width(), size.height()));
 }
 
 // A white picture of the paint area's size on the big screen.

@@ -81,6 +81,52 @@ TEST_F(WindowTest, ResizingTheWindowKeepsAColouringNotYetSaved) {
   EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
 }
 
+// A pencil ring coloured inside, the window shrunk and the outside coloured, grown back and
+// the outside coloured again: the ring stays pure black and closed at every size, so the
+// inside keeps its colour, and no pixel is anything but the ring or the two colours.
+TEST_F(WindowTest, ResizesKeepAPencilRingBlackAndClosed) {
+  QImage page(748, 554, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  WritePictureFile(Picture(QStringLiteral("a")), page);
+  TMainFrm& w = Open({1280, 1024});
+  Drag(Inside(w).Control<"PB1">(), Qt::RightButton,
+       {{650, 400},
+        {630, 475},
+        {575, 530},
+        {500, 550},
+        {425, 530},
+        {370, 475},
+        {350, 400},
+        {370, 325},
+        {425, 270},
+        {500, 250},
+        {575, 270},
+        {630, 325},
+        {650, 400}});
+  w.FillArea({500, 400}, MakeColourRef(255, 0, 0));
+  const QRgb green = qRgb(0, 160, 0), blue = qRgb(0, 0, 200);
+  for (const QSize size : {QSize(800, 600), QSize(640, 480), QSize(1280, 1024)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    w.resize(size);
+    QCoreApplication::processEvents();
+    const QImage& work = Inside(w).WorkBitmap();
+    ASSERT_EQ(work.size(), Inside(w).Control<"PB1">()->size());
+    const QRgb outside = size == QSize(1280, 1024) ? blue : green;
+    w.FillArea({2, 2}, ToColourRef(outside));
+    const QPoint centre(work.width() * 500 / 1064, work.height() * 400 / 824);
+    EXPECT_EQ(work.pixel(centre), Red());
+    int black = 0;
+    for (int y = 0; y < work.height(); ++y)
+      for (int x = 0; x < work.width(); ++x) {
+        const QRgb pixel = work.pixel(x, y);
+        black += pixel == qRgb(0, 0, 0);
+        ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == Red() || pixel == outside)
+            << x << "," << y << ": " << qRed(pixel) << "," << qGreen(pixel) << "," << qBlue(pixel);
+      }
+    EXPECT_GT(black, 0);
+  }
+}
+
 TEST_F(WindowTest, NoPrintSwitchHidesPrintAndSaveFromTheStart) {
   const bool hadSettings = QFile::exists(Settings().Path());
   Settings().WriteBool(SettingsKeys::Section, SettingsKeys::NoPrint, true);

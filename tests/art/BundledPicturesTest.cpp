@@ -165,4 +165,28 @@ TEST(BundledPictures, NoAreaLeaksIntoAnotherAfterRescaling) {
   }
 }
 
+// The window rescales a colouring from the one shown before: through a row of sizes (shrunk
+// on a small screen, shown tiny, grown back, saved on one screen and shown on a larger one)
+// every line must stay closed.
+TEST(BundledPictures, NoAreaLeaksAfterARoundTripOfSizes) {
+  const std::vector<QSize> trips[] = {
+      {{1280, 1024}, {800, 600}, {1280, 1024}},
+      {{800, 600}, {640, 480}, {3840, 2160}},
+      {{1280, 1024}, {3840, 2160}},
+  };
+  for (const QString& file : BundledPictures()) {
+    if (QFileInfo(file).completeBaseName() == kNewPicturePage) continue;
+    PictureHeader header;
+    const QImage picture = Load(file, header);
+    std::vector<Area> areas = FindAreas(picture);
+    std::erase_if(areas, [](const Area& a) { return a.clearance < kColourableClearance; });
+    for (const std::vector<QSize>& trip : trips) {
+      const QStringList leaks = FindLeaksAfterRescales(picture, areas, trip);
+      EXPECT_TRUE(leaks.isEmpty()) << file.toStdString() << " after " << trip.size() << " sizes to "
+                                   << trip.back().width() << "x" << trip.back().height() << ":\n"
+                                   << leaks.join(u'\n').toStdString();
+    }
+  }
+}
+
 }  // namespace pinxel

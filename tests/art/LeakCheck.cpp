@@ -28,14 +28,16 @@ QString Describe(const Area& area) {
       .arg(area.bounds.y());
 }
 
-QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSize size) {
+namespace {
+// Fills each area from its seed (mapped from a picture of `from`) in `work`; the problems met.
+QStringList FillAreas(QImage& work, QSize from, const std::vector<Area>& areas) {
   QStringList problems;
-  QImage work = ResampleBilinear(picture, size.width(), size.height());
+  const QSize size = work.size();
   std::vector<QRgb> colours;
   std::vector<QPoint> seeds;
   for (size_t i = 0; i < areas.size(); ++i) {
     const QRgb colour = qRgb(int(i * 7 % 250) + 1, int(i / 250) + 1, 200);
-    const QPoint seed = MapPoint(areas[i].seed, picture.size(), size);
+    const QPoint seed = MapPoint(areas[i].seed, from, size);
     // A seed already painted by an earlier fill lies in the same region as that one.
     const auto earlier = std::find(colours.begin(), colours.end(), work.pixel(seed) | 0xff000000);
     if (earlier != colours.end())
@@ -51,6 +53,19 @@ QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSi
     if ((work.pixel(seeds[i]) | 0xff000000) != colours[i])
       problems << QStringLiteral("area %1 was painted by a later fill").arg(Describe(areas[i]));
   return problems;
+}
+}  // namespace
+
+QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSize size) {
+  QImage work = ResampleBilinear(picture, size.width(), size.height());
+  return FillAreas(work, picture.size(), areas);
+}
+
+QStringList FindLeaksAfterRescales(const QImage& picture, const std::vector<Area>& areas,
+                                   const std::vector<QSize>& sizes) {
+  QImage work = picture;
+  for (const QSize size : sizes) work = RescaleColouring(work, size.width(), size.height());
+  return FillAreas(work, picture.size(), areas);
 }
 
 QList<QSize> PaintAreaSizes() { return {{640, 480}, {748, 554}, {1064, 824}, {1920, 1080}, {3840, 2160}}; }

@@ -12,6 +12,10 @@ namespace pinxel {
 // of `areas` there from its seed with a colour of its own, and describes every pair of areas
 // that ran into each other (or a seed that fell on a line). Empty when all stayed apart.
 QStringList FindLeaks(const QImage& picture, const std::vector<Area>& areas, QSize size);
+// The same after the window's rescale of a colouring (RescaleColouring) to each of `sizes` in
+// turn, each from the one before, the fills at the last size.
+QStringList FindLeaksAfterRescales(const QImage& picture, const std::vector<Area>& areas,
+                                   const std::vector<QSize>& sizes);
 
 // Paint areas of common screens, from the smallest the window allows to 4K, with sizes of odd
 // proportions between them.

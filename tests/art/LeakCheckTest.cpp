@@ -62,4 +62,18 @@ TEST(LeakCheck, AThinLineOpensWhenShrunkAThickOneHolds) {
   }
 }
 
+// The rescale of a colouring keeps even a one-pixel line closed, shrunk far and grown back.
+TEST(LeakCheck, TheColouringsRescaleKeepsAThinLineClosed) {
+  const QImage page = SplitPage(1);
+  const std::vector<Area> areas = FindAreas(page);
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_FALSE(FindLeaks(page, areas, {160, 120}).isEmpty());  // the plain rescale opens it
+  for (const std::vector<QSize>& trip : {std::vector<QSize>{{160, 120}},
+                                         {{160, 120}, {1000, 700}},
+                                         {{37, 23}, {1920, 1080}},
+                                         {{399, 301}, {401, 299}, {400, 300}}})
+    EXPECT_TRUE(FindLeaksAfterRescales(page, areas, trip).isEmpty())
+        << trip.back().width() << "x" << trip.back().height();
+}
+
 }  // namespace pinxel
