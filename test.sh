@@ -21,7 +21,7 @@ bash web/check.sh build
 
 if [ "${PINXEL_SKIP_SANITIZERS:-0}" != 1 ]; then
   # The bundled pictures are packed by the release build's pinx: the same bytes, minutes sooner.
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=ON -DPINXEL_BENCH=OFF -DPINXEL_WERROR=ON \
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=ON -DPINXEL_BENCH=OFF -DPINXEL_WERROR=ON -DPINXEL_WASM=OFF \
     -DPINXEL_PICTURE_PACKER="$PWD/build/tools/pinx/pinx"
   cmake --build build-sanitize -j "$jobs"
   # The leak suppressions name system libraries only; a leak in the project's code fails.
@@ -33,7 +33,7 @@ if [ "${PINXEL_SKIP_SANITIZERS:-0}" != 1 ]; then
   # threads (test_controls), and the windows made with the start-up preload and the art
   # warm-up (the preload tests of test_app; the rest of it runs on one thread).
   thread_tests=(test_sound test_controls test_app)
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=thread -DPINXEL_BENCH=OFF
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINXEL_SANITIZE=thread -DPINXEL_BENCH=OFF -DPINXEL_WASM=OFF
   cmake --build build-tsan -j "$jobs" --target "${thread_tests[@]}"
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp"
   (cd build-tsan && ctest --output-on-failure -j "$jobs" -R '^(test_sound|test_controls)$')
