@@ -7,6 +7,13 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define PINXEL_X86 1
+#define PINXEL_SSSE3 1
+#define PINXEL_SSSE3_TARGET __attribute__((target("ssse3")))
+#elif defined(__wasm_simd128__) && defined(__SSSE3__)
+// WebAssembly SIMD: emscripten's SSE headers run the SSSE3 kernels on it, with the same integers.
+#include <tmmintrin.h>
+#define PINXEL_SSSE3 1
+#define PINXEL_SSSE3_TARGET
 #endif
 
 namespace pinxel::core {
@@ -122,13 +129,12 @@ void VerticalScalar(const int16_t* upper, const int16_t* lower, int weight, int 
   for (int i = 0; i < count; ++i) out[i] = VerticalByte(upper[i], lower[i], weight);
 }
 
-#if PINXEL_X86
+#if PINXEL_SSSE3
 // Two bytes of each channel side by side as int16: (left, right) for b, g, r, a.
 #define PAIR_SHUFFLE_LOW 0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1
 #define PAIR_SHUFFLE_HIGH 8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1
 
-__attribute__((target("ssse3"))) void HorizontalSsse3(const uint8_t* source, const ColumnTable& columns, int width,
-                                                      int16_t* out) {
+PINXEL_SSSE3_TARGET void HorizontalSsse3(const uint8_t* source, const ColumnTable& columns, int width, int16_t* out) {
   const __m128i low = _mm_setr_epi8(PAIR_SHUFFLE_LOW);
   const __m128i high = _mm_setr_epi8(PAIR_SHUFFLE_HIGH);
   const __m128i round = _mm_set1_epi32(64);
@@ -148,8 +154,8 @@ __attribute__((target("ssse3"))) void HorizontalSsse3(const uint8_t* source, con
   for (; x < width; ++x) HorizontalPixel(source, columns, x, out);
 }
 
-__attribute__((target("ssse3"))) void VerticalSsse3(const int16_t* upper, const int16_t* lower, int weight, int count,
-                                                    uint8_t* out) {
+PINXEL_SSSE3_TARGET void VerticalSsse3(const int16_t* upper, const int16_t* lower, int weight, int count,
+                                       uint8_t* out) {
   const __m128i w = _mm_set1_epi16(int16_t(std::min(weight, 32767)));
   const __m128i round = _mm_set1_epi16(64);
   int i = 0;
@@ -167,6 +173,9 @@ __attribute__((target("ssse3"))) void VerticalSsse3(const int16_t* upper, const 
   for (; i < count; ++i) out[i] = VerticalByte(upper[i], lower[i], weight);
 }
 
+#endif
+
+#if PINXEL_X86
 // From column `start` (a multiple of 4) on.
 __attribute__((target("avx2"))) void HorizontalAvx2From(const uint8_t* source, const ColumnTable& columns, int start,
                                                         int width, int16_t* out) {
@@ -311,8 +320,10 @@ __attribute__((target("avx512f,avx512bw"))) void VerticalAvx512(const int16_t* u
 #endif
 
 const Kernels kScalar{"scalar", HorizontalScalar, VerticalScalar, VerticalScalar};
-#if PINXEL_X86
+#if PINXEL_SSSE3
 const Kernels kSsse3{"ssse3", HorizontalSsse3, VerticalSsse3, VerticalSsse3};
+#endif
+#if PINXEL_X86
 const Kernels kAvx2{"avx2", HorizontalAvx2, VerticalAvx2, VerticalAvx2};
 const Kernels kAvx512{"avx512", HorizontalAvx512, VerticalAvx512<false>, VerticalAvx512<true>};
 #endif
@@ -330,6 +341,8 @@ std::vector<const Kernels*> AvailableKernels() {
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512vbmi"))
     kernels.push_back(&kAvx512);
+#elif PINXEL_SSSE3
+  kernels.push_back(&kSsse3);
 #endif
   return kernels;
 }
