@@ -1,8 +1,10 @@
 #include "output/Mail.h"
 
+#include "files/PrivateFolder.h"
 #include "output/JpegWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <cstdint>
@@ -21,8 +23,8 @@ constexpr int MapiUserAbort = 1;
 constexpr int MapiFailure = 2;
 constexpr int MapiAttachmentNotFound = 11;
 
-[[noreturn]] void ThrowMailError(int mapiResult) {
-  throw std::runtime_error("Error " + std::to_string(MapiErrorCode(mapiResult)));
+QString MailError(int mapiResult) {
+  return mapiResult == MapiSuccess ? QString() : QStringLiteral("Error %1").arg(MapiErrorCode(mapiResult));
 }
 }  // namespace
 
@@ -54,10 +56,10 @@ quint32 TickCountMs() {
   return static_cast<quint32>(ms);
 }
 
-QString TempFilePath(const QString& extension, std::mt19937& random) {
+QString TempFilePath(const QString& extension, std::mt19937& random, const QString& parent) {
   const QString folder =
-      QDir(QDir::tempPath()).filePath(UniqueFileName(QString(), random, QDateTime::currentDateTime(), TickCountMs()));
-  QDir().mkpath(folder);  // a failure shows when the picture is written there
+      QDir(parent).filePath(UniqueFileName(QString(), random, QDateTime::currentDateTime(), TickCountMs()));
+  (void)MakePrivateFolder(folder);  // a failure shows when the picture is written there
   QString name = QString::fromLatin1(AttachmentBaseName);
   if (!extension.isEmpty()) name += QLatin1Char('.') + extension;
   return folder + QLatin1Char('/') + name;
@@ -103,19 +105,38 @@ QStringList MailArguments(const QString& attachmentPath, const QString& webAddre
           attachmentPath};
 }
 
-void SendPictureByMail(const QImage& bitmap, const QString& webAddress, std::mt19937& random) {
-  const QString path = WriteJpeg(bitmap, TempFilePath(QStringLiteral("jpg"), random));
-  QProcess mail;
-  mail.setProcessChannelMode(QProcess::ForwardedChannels);
-  mail.setStandardInputFile(QProcess::nullDevice());
-  // Started directly, never through a shell; the program waits like the original mail call.
-  mail.start(QString::fromLatin1(MailProgram), MailArguments(path, webAddress));
-  if (!mail.waitForStarted(-1)) ThrowMailError(MapiUserAbort);  // no mail tool at all
-  mail.waitForFinished(-1);
-  if (mail.exitStatus() != QProcess::NormalExit) ThrowMailError(MapiFailure);
-  const int result = MapiResultFromXdgEmail(mail.exitCode());
-  if (result != MapiSuccess) ThrowMailError(result);
-  // The temporary picture stays: the mail client may still be reading it.
+MailHandOver::MailHandOver(QObject* parent)
+    : QObject(parent), m_folder(QDir(UserRuntimeFolder()).filePath(QStringLiteral("pinxel-mail-XXXXXX"))) {}
+
+MailHandOver::~MailHandOver() {
+  // A mail client still open may yet read its attachment.
+  if (Busy()) m_folder.setAutoRemove(false);
+}
+
+bool MailHandOver::Start(const QImage& bitmap, const QString& webAddress, std::mt19937& random) {
+  if (Busy()) return false;
+  // QTemporaryDir makes its folder for this user alone.
+  if (!m_folder.isValid()) throw std::runtime_error("Složku pro obrázek do pošty nelze vytvořit.");
+  const QString path = WriteJpeg(bitmap, TempFilePath(QStringLiteral("jpg"), random, m_folder.path()));
+  m_mail = new QProcess(this);
+  m_mail->setProcessChannelMode(QProcess::ForwardedChannels);
+  m_mail->setStandardInputFile(QProcess::nullDevice());
+  connect(m_mail, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+    End(status == QProcess::NormalExit ? MapiResultFromXdgEmail(exitCode) : MapiFailure);
+  });
+  connect(m_mail, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) End(MapiUserAbort);  // no mail tool at all
+  });
+  // Started directly, never through a shell; its answer comes through the event loop.
+  m_mail->start(QString::fromLatin1(MailProgram), MailArguments(path, webAddress));
+  return true;
+}
+
+void MailHandOver::End(int mapiResult) {
+  if (!m_mail) return;  // reported once
+  m_mail->deleteLater();
+  m_mail = nullptr;
+  emit finished(MailError(mapiResult));
 }
 
 }  // namespace pinxel

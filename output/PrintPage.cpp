@@ -1,12 +1,17 @@
 #include "output/PrintPage.h"
 
 #include "output/OutputErrors.h"
+#include "output/SaveDialogs.h"
 
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +26,39 @@ namespace {
 constexpr int TenthsToHundredths(int tenths) { return tenths * 10; }
 
 int NaturalExtent(int pixels, double screenDpi) { return static_cast<int>(std::lround(pixels * 2540.0 / screenDpi)); }
+
+// Without a printer: says so, and offers to save the page as a PDF file. The name chosen, or
+// empty when the family does not want it.
+QString AskForPdfFile(QWidget* parent) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Tisk"), QStringLiteral("Není nastavená žádná tiskárna."),
+                  QMessageBox::NoButton, parent);
+  box.setInformativeText(QStringLiteral("Stránku můžete uložit jako soubor PDF a vytisknout ji později."));
+  QPushButton* save = box.addButton(QStringLiteral("Uložit jako PDF…"), QMessageBox::AcceptRole);
+  QPushButton* close = box.addButton(QStringLiteral("Zavřít"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(close);
+  box.exec();
+  if (box.clickedButton() != save) return {};
+
+  QFileDialog dialog(parent, QStringLiteral("Uložit stránku jako PDF"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral("Dokument PDF (*.pdf)"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, for the name really written
+  dialog.setDirectory(SaveFolder(QStandardPaths::DocumentsLocation));
+  dialog.selectFile(QStringLiteral("obrazek.pdf"));
+  for (;;) {
+    const int result = dialog.exec();
+    HideCompleterPopups(&dialog);
+    if (result != QDialog::Accepted) return {};
+    const QString name = dialog.selectedFiles().value(0);
+    if (name.isEmpty()) return {};
+    const QString path = PdfFileName(name);
+    if (MayReplace(parent, path)) return path;
+    dialog.selectFile(name);
+  }
+}
 }  // namespace
 
 QRect PrintFrameRect() {
@@ -105,8 +143,27 @@ void PrintPage(QPrinter& printer, const QImage& captured, double screenDpi) {
   if (!painter.end()) throw std::runtime_error("Tisk se nepodařilo dokončit.");
 }
 
-void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi) {
+bool PrinterInstalled() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+QString PdfFileName(const QString& path) {
+  return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
+}
+
+void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi, bool printerInstalled) {
   if (captured.isNull()) throw std::runtime_error(NoPictureMessage);
+  if (!printerInstalled) {
+    const QString path = AskForPdfFile(parent);
+    if (path.isEmpty()) return;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    try {
+      PrintPage(pdf, captured, screenDpi);
+    } catch (const std::runtime_error&) {
+      throw std::runtime_error(QStringLiteral("Stránku se nepodařilo uložit do souboru „%1“.").arg(path).toStdString());
+    }
+    return;
+  }
   QPrinter printer(QPrinter::HighResolution);
   ApplyPaperSettings(printer);
   printer.setDocName(QString());

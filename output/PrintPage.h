@@ -43,8 +43,16 @@ void BeginPrintPage(QPainter& painter, QPrinter& printer);
 // Prints one page on an already configured printer (paper settings are applied again here).
 void PrintPage(QPrinter& printer, const QImage& captured, double screenDpi);
 
+// Whether the system has a printer set up.
+bool PrinterInstalled();
+
+// The name a page saved as PDF gets: ".pdf" appended unless the name ends so (any case).
+QString PdfFileName(const QString& path);
+
 // The print command: the system print dialog opened with A4 landscape, then one page.
-// Cancelling prints nothing. A null picture gives the "no picture" error.
-void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi);
+// Cancelling prints nothing. Without a printer (`printerInstalled` false) the family is told
+// so and may save the same page as a PDF file where they choose, never replacing a file
+// unasked. A null picture gives the "no picture" error.
+void PrintPicture(QWidget* parent, const QImage& captured, double screenDpi, bool printerInstalled);
 
 }  // namespace pinxel

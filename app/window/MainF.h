@@ -26,6 +26,7 @@ class QMenu;
 namespace pinxel {
 
 class ClipSounds;
+class MailHandOver;
 class MusicControl;
 class PictureImporter;
 class SoundSystem;
@@ -187,6 +188,7 @@ private:
   MusicControl* m_music = nullptr;            // a child QObject
   QDialog* m_about = nullptr;
   QFileDialog* SavePictureDialog1 = nullptr;
+  MailHandOver* m_mail = nullptr;  // a child, made at the first mail command
   QString m_lastSaveName;
   QSize m_laidOutSize;
   bool m_closed = false;

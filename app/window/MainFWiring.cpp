@@ -6,6 +6,7 @@
 #include "controls/PaintBox.h"
 #include "controls/ShadeScale.h"
 #include "design/WindowDesign.h"
+#include "output/Mail.h"
 #include "sound/SoundSystem.h"
 
 #include <QMenu>
@@ -47,8 +48,10 @@ void TMainFrm::ConnectHandlers() {
   on(Control<"ISave">(), &TImageButton::clicked, [this] { ISaveClick(); });
   // The parents' commands: a right click on the save button offers saving and mailing.
   on(Control<"ISave">(), &TImageButton::mouseReleased, [this](Qt::MouseButton button, QPoint p) {
-    if (button == Qt::RightButton && Control<"ISave">()->rect().contains(p))
-      MSave->popup(Control<"ISave">()->mapToGlobal(p));
+    if (button != Qt::RightButton || !Control<"ISave">()->rect().contains(p)) return;
+    // Mailing waits while the mail client still has the last picture open.
+    if (QAction* mail = MSave->actions().value(1)) mail->setEnabled(!m_mail || !m_mail->Busy());
+    MSave->popup(Control<"ISave">()->mapToGlobal(p));
   });
 }
 

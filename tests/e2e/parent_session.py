@@ -2,8 +2,8 @@
 """A parent's session with the real program under a virtual X screen.
 
 The settings dialog from the command line hides printing and saving, the keyboard shortcut
-brings the dialog back to show them again; a picture is saved as JPEG and printed to a PDF
-file; the information button shows the about window, and a key closes it.
+brings the dialog back to show them again; a picture is saved as JPEG, and printed (there is
+no printer: the page is saved as a PDF file where chosen); the information button shows the about window, and a key closes it.
 Usage: parent_session.py PINXEL PINX ARTEFACT_DIR WIDTHxHEIGHT
 """
 import glob
@@ -127,23 +127,33 @@ def main():
                                   capture_output=True, text=True).stdout.split()
             check(size[:3] == [str(pb[2]), str(pb[3]), "90"], f"the JPEG has the paint area's size and quality 90 ({size})")
 
-        # Print: the dialog offers printing to a PDF file when no printer exists.
+        # Print without a printer: the family is told so and saves the page as a PDF file.
         known = visible_windows(screen)
         screen.click_control("RrnBtn")
-        dialog = other_window(screen, known)
-        check(dialog is not None, "the print button opens the print dialog")
-        if dialog:
-            time.sleep(1.0)
-            screen.shot("print-dialog")
+        note = other_window(screen, known)
+        check(note is not None and screen.xdotool("getwindowname", note).stdout.strip() == "Tisk",
+              "without a printer the print button says so")
+        target_pdf = os.path.join(work, "stranka")
+        if note:
+            time.sleep(0.5)
+            screen.shot("no-printer")
+            screen.xdotool("windowfocus", note)
+            known = visible_windows(screen)
+            screen.key("Return", pause=1.0)             # "Uložit jako PDF…"
+            dialog = other_window(screen, known)
+            check(dialog is not None, "a file dialog asks where the PDF goes")
+            time.sleep(0.5)
             screen.xdotool("windowfocus", dialog)
-            screen.key("Return", pause=3.0)
+            screen.key("ctrl+a")
+            screen.xdotool("type", "--delay", "20", target_pdf)
+            screen.key("Return", pause=2.0)
         def pdfs_written():
             return glob.glob(os.path.join(work, "*.pdf")) + glob.glob(os.path.join(home, "*.pdf"))
         # A PDF that is still being written has no page count yet.
         wait_until(lambda: pdfs_written() and subprocess.run(["pdfinfo", pdfs_written()[0]],
                                                              capture_output=True).returncode == 0)
         pdfs = pdfs_written()
-        check(bool(pdfs), "confirming the dialog prints the page to a PDF file")
+        check(pdfs == [target_pdf + ".pdf"], f"the page is saved as NAME.pdf where chosen ({pdfs})")
         if pdfs:
             info = subprocess.run(["pdfinfo", pdfs[0]], capture_output=True, text=True).stdout
             check("842 x 595 pts (A4)" in info and "Pages:           1" in info and re.search(r"^Title:\s*$", info, re.M), "one A4 landscape page with an empty title")

@@ -3,13 +3,17 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTimeZone>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/stat.h>
 
 namespace pinxel {
 
@@ -42,13 +46,20 @@ TEST(UniqueFileName, LetterIsDrawnFromTheSharedGeneratorOverAllOfAToZ) {
   EXPECT_EQ(*letters.rbegin(), QChar('Z'));
 }
 
-TEST(TempFilePath, AFreshFolderInTheTemporaryFolderHoldingObrazekJpg) {
+uint ModeOf(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(TempFilePath, AFreshFolderOnlyThisUserMayEnterHoldingObrazekJpg) {
   std::mt19937 random(3);
-  const QString path = TempFilePath("jpg", random);
+  const QString parent = pinxel::test::MakeTempFolder("mail");
+  const QString path = TempFilePath("jpg", random, parent);
   const QFileInfo info(path);
   EXPECT_EQ(info.fileName(), "Obrazek.jpg");
   EXPECT_TRUE(QFileInfo(info.path()).isDir());
-  EXPECT_EQ(QFileInfo(info.path()).path(), QDir::tempPath());
+  EXPECT_EQ(ModeOf(info.path()), 0700u);
+  EXPECT_EQ(QFileInfo(info.path()).path(), parent);
   EXPECT_TRUE(QRegularExpression("^[A-Z][0-9]{7}$").match(QFileInfo(info.path()).fileName()).hasMatch());
 }
 
@@ -76,11 +87,13 @@ protected:
     qputenv("PATH", savedPath);
     qunsetenv("PINXEL_STUB_EXIT");
   }
-  void InstallStub(int exitCode) {
+  // `pause`: seconds the stand-in stays open, as a mail client does while the message is written.
+  void InstallStub(int exitCode, const char* pause = "0") {
     QFile script(folder + "/bin/xdg-email");
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(
-        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$PINXEL_STUB_LOG\"\nexit $PINXEL_STUB_EXIT\n");
+        QByteArray("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$PINXEL_STUB_LOG\"\nsleep ") +
+        pause + "\nexit $PINXEL_STUB_EXIT\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PINXEL_STUB_EXIT", QByteArray::number(exitCode));
@@ -97,13 +110,17 @@ protected:
     image.fill(qRgb(0, 128, 255));
     return image;
   }
-  static std::string ErrorOf(const std::function<void()>& action) {
+  // Hands the picture over and waits for the mail tool's answer.
+  static std::string ErrorOf(MailHandOver& mail, const QImage& picture = Picture()) {
+    std::mt19937 random(5);
+    QSignalSpy finished(&mail, &MailHandOver::finished);
     try {
-      action();
+      if (!mail.Start(picture, "www.example.cz", random)) return "busy";
     } catch (const std::runtime_error& e) {
       return e.what();
     }
-    return "";
+    if (!finished.wait(20000)) return "no answer";
+    return finished.at(0).at(0).toString().toStdString();
   }
 
   QString folder, log;
@@ -112,8 +129,8 @@ protected:
 
 TEST_F(MailStub, HandsTheJpegSubjectAndAddressToTheMailTool) {
   InstallStub(0);
-  std::mt19937 random(5);
-  EXPECT_EQ(ErrorOf([&] { SendPictureByMail(Picture(), "www.example.cz", random); }), "");
+  MailHandOver mail;
+  EXPECT_EQ(ErrorOf(mail), "");
   const QStringList args = RecordedArguments();
   ASSERT_EQ(args.size(), 7) << args.join('|').toStdString();
   EXPECT_EQ(args[0], "--utf8");
@@ -125,30 +142,65 @@ TEST_F(MailStub, HandsTheJpegSubjectAndAddressToTheMailTool) {
   const QFileInfo attachment(args[6]);
   EXPECT_EQ(attachment.fileName(), "Obrazek.jpg");
   EXPECT_TRUE(attachment.isAbsolute());
-  EXPECT_EQ(QImage(args[6]).size(), QSize(30, 20));  // left behind for the mail client
+  EXPECT_EQ(QImage(args[6]).size(), QSize(30, 20));  // left for the mail client
+  // In folders only this user may enter, never the world-readable temporary folder.
+  EXPECT_EQ(ModeOf(attachment.path()), 0700u);
+  EXPECT_EQ(QFileInfo(attachment.path()).path(), mail.Folder());
+  EXPECT_EQ(ModeOf(mail.Folder()), 0700u);
+  EXPECT_FALSE(mail.Folder().startsWith(QDir::tempPath() + '/'));
 }
 
 TEST_F(MailStub, EveryFailureOfTheMailToolShowsItsErrorCode) {
   const std::pair<int, const char*> cases[] = {
       {3, "Error 3012"}, {2, "Error 3002"}, {4, "Error 3005"}, {1, "Error 3005"}};
-  std::mt19937 random(6);
+  MailHandOver mail;
   for (const auto& [exitCode, message] : cases) {
     InstallStub(exitCode);
-    EXPECT_EQ(ErrorOf([&] { SendPictureByMail(Picture(), "www.example.cz", random); }), message) << exitCode;
+    EXPECT_EQ(ErrorOf(mail), message) << exitCode;
   }
 }
 
 TEST_F(MailStub, NoMailToolIsUserAbort) {
   qputenv("PATH", (folder + "/bin").toLocal8Bit());  // an empty folder only
-  std::mt19937 random(8);
-  EXPECT_EQ(ErrorOf([&] { SendPictureByMail(Picture(), "www.example.cz", random); }), "Error 3012");
+  MailHandOver mail;
+  EXPECT_EQ(ErrorOf(mail), "Error 3012");
 }
 
 TEST_F(MailStub, NoPictureSendsNothing) {
   InstallStub(0);
-  std::mt19937 random(9);
-  EXPECT_EQ(ErrorOf([&] { SendPictureByMail(QImage(), "www.example.cz", random); }), NoPictureMessage);
+  MailHandOver mail;
+  EXPECT_EQ(ErrorOf(mail, QImage()), NoPictureMessage);
+  EXPECT_FALSE(mail.Busy());
   EXPECT_FALSE(QFile::exists(log));
+}
+
+// The mail client stays open: the event loop goes on meanwhile, a second command is refused,
+// the answer comes when the client ends, and the pictures go with the hand-over.
+TEST_F(MailStub, AnOpenMailClientHoldsNothingUp) {
+  InstallStub(3, "2");
+  QString folderOfPictures;
+  {
+    MailHandOver mail;
+    folderOfPictures = mail.Folder();
+    QSignalSpy finished(&mail, &MailHandOver::finished);
+    std::mt19937 random(11);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(mail.Start(Picture(), "www.example.cz", random));
+    EXPECT_LT(clock.elapsed(), 1500);  // returned long before the client ends
+    EXPECT_TRUE(mail.Busy());
+    EXPECT_FALSE(mail.Start(Picture(), "www.example.cz", random));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_GT(ticks, 5);  // the event loop ran while the client was open
+    EXPECT_EQ(finished.at(0).at(0).toString(), "Error 3012");
+    EXPECT_FALSE(mail.Busy());
+    EXPECT_TRUE(QFileInfo(folderOfPictures).isDir());
+  }
+  EXPECT_FALSE(QFileInfo::exists(folderOfPictures));
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 #include "output/OutputErrors.h"
 #include "output/PrintPage.h"
+#include "output/SaveDialogs.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -190,13 +197,127 @@ TEST(PrintPicture, DialogOpensWithA4LandscapeAndCancelPrintsNothing) {
     seen = true;
     dialog->reject();
   });
-  EXPECT_NO_THROW(PrintPicture(nullptr, picture, 96));
+  EXPECT_NO_THROW(PrintPicture(nullptr, picture, 96, true));
   EXPECT_TRUE(seen);
+}
+
+// The offscreen platform has no printers; the tests say so themselves.
+class NoPrinter : public ::testing::Test {
+protected:
+  void SetUp() override {
+    home = test::MakeTempFolder(QStringLiteral("home"));
+    m_home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    picture = QImage(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+  }
+  void TearDown() override { qputenv("HOME", m_home); }
+
+  static void Press(QWidget* modal, const QString& button) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == button) return b->click();
+    ADD_FAILURE() << "no button " << button.toStdString();
+  }
+  static QFileDialog* FileDialog(QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    EXPECT_NE(dialog, nullptr) << modal->metaObject()->className();
+    return dialog;
+  }
+
+  QString home;
+  QImage picture;
+
+private:
+  QByteArray m_home;
+};
+
+TEST_F(NoPrinter, TheFamilyIsToldAndClosingWritesNothing) {
+  QString told;
+  test::ModalScript script({[&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    told = box->text();
+    QTest::keyClick(box, Qt::Key_Escape);
+  }});
+  EXPECT_NO_THROW(PrintPicture(nullptr, picture, 96, false));
+  EXPECT_EQ(told, QStringLiteral("Není nastavená žádná tiskárna."));
+  EXPECT_TRUE(QDir(home).entryList(QDir::Files).isEmpty());
+}
+
+// The page goes where the family chooses, as NAME.pdf; a file that exists is replaced only
+// when they say so (Enter keeps it), and the dialog opens in home when there is no Documents
+// folder, in Documents when there is.
+TEST_F(NoPrinter, ThePageIsSavedAsPdfWhereChosenNeverOverAFileUnasked) {
+  const QString old = home + QStringLiteral("/stara.pdf");
+  QFile file(old);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("the family's own");
+  file.close();
+  QString openedIn;
+  auto script = std::make_unique<test::ModalScript>(std::deque<test::ModalScript::Step>{
+      [](QWidget* modal) { Press(modal, QStringLiteral("Uložit jako PDF…")); },
+      [&](QWidget* modal) {
+        QFileDialog* dialog = FileDialog(modal);
+        ASSERT_TRUE(dialog);
+        openedIn = dialog->directory().absolutePath();
+        test::TypeName(dialog, QStringLiteral("stara"));
+        static_cast<QDialog*>(dialog)->accept();
+      },
+      [](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("„stara.pdf“ už existuje"))) << box->text().toStdString();
+        QTest::keyClick(box, Qt::Key_Return);  // the default keeps it
+      },
+      [&](QWidget* modal) {
+        QFileDialog* dialog = FileDialog(modal);
+        ASSERT_TRUE(dialog);
+        test::TypeName(dialog, home + QStringLiteral("/nova"));
+        static_cast<QDialog*>(dialog)->accept();
+      },
+  });
+  EXPECT_NO_THROW(PrintPicture(nullptr, picture, 96, false));
+  script.reset();
+  EXPECT_EQ(QDir(openedIn), QDir(home));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "the family's own");
+  QFile pdf(home + QStringLiteral("/nova.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+
+  ASSERT_TRUE(QDir(home).mkdir(QStringLiteral("Documents")));
+  test::ModalScript again({
+      [](QWidget* modal) { Press(modal, QStringLiteral("Uložit jako PDF…")); },
+      [&](QWidget* modal) {
+        QFileDialog* dialog = FileDialog(modal);
+        ASSERT_TRUE(dialog);
+        openedIn = dialog->directory().absolutePath();
+        dialog->reject();
+      },
+  });
+  EXPECT_NO_THROW(PrintPicture(nullptr, picture, 96, false));
+  EXPECT_EQ(QDir(openedIn), QDir(home + QStringLiteral("/Documents")));
+}
+
+TEST(SaveFolders, ThePreferredFolderWhenItExistsElseHome) {
+  const QString root = test::MakeTempFolder(QStringLiteral("folders"));
+  QDir(root).mkdir(QStringLiteral("Obrázky"));
+  QFile(root + QStringLiteral("/soubor")).open(QIODevice::WriteOnly);
+  EXPECT_EQ(ChooseSaveFolder(root + QStringLiteral("/Obrázky"), QStringLiteral("/home/eva")),
+            root + QStringLiteral("/Obrázky"));
+  for (const QString& missing : {root + QStringLiteral("/Pictures"), root + QStringLiteral("/soubor"), QString()})
+    EXPECT_EQ(ChooseSaveFolder(missing, QStringLiteral("/home/eva")), QStringLiteral("/home/eva"))
+        << missing.toStdString();
+  EXPECT_EQ(PdfFileName(QStringLiteral("/a/obrazek")), QStringLiteral("/a/obrazek.pdf"));
+  EXPECT_EQ(PdfFileName(QStringLiteral("/a/obrazek.PDF")), QStringLiteral("/a/obrazek.PDF"));
+  EXPECT_EQ(PdfFileName(QStringLiteral("/a/obrazek.jpg")), QStringLiteral("/a/obrazek.jpg.pdf"));
 }
 
 TEST(PrintPicture, NoPictureIsAClearError) {
   try {
-    PrintPicture(nullptr, QImage(), 96);
+    PrintPicture(nullptr, QImage(), 96, false);
     FAIL() << "expected an error";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), NoPictureMessage);
