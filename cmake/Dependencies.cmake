@@ -12,6 +12,7 @@ find_package(OpenCV REQUIRED COMPONENTS core imgproc)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 # A subsystem library made of every source file in its folder and in the sub-folders named
 # by ROOMS. Folders add files freely without touching the build; the library's public headers

@@ -8,6 +8,8 @@
 #include "app/startup/DataFolderRead.h"
 #include "app/startup/ErrorReportingApplication.h"
 #include "app/startup/FontConfiguration.h"
+#include "app/startup/LaterStart.h"
+#include "app/startup/SingleInstance.h"
 #include "app/startup/SoundLoader.h"
 #include "app/startup/StartupArt.h"
 #include "app/window/ArtWarmUp.h"
@@ -21,9 +23,8 @@
 #include "controls/RenderStore.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QGuiApplication>
-#include <QLockFile>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
@@ -65,12 +66,6 @@ int PrintLayout(int argc, char** argv) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-QString LockFilePath() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  return QDir(folder).filePath(QStringLiteral("Pinxel7MutexNazev"));
-}
-
 QStringList CommandLine(int argc, char** argv) {
   QStringList words;
   for (int i = 0; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
@@ -103,6 +98,13 @@ int main(int argc, char** argv) {
   // application object exists; the object must live in the thread Qt took.
   (void)QThread::currentThread();
 
+  // One copy per user: the lock file, held while the program runs; a later start hands its
+  // files and `P` to the running copy and ends. Rule: before the Data folder and the display,
+  // which a later start touches neither.
+  SingleInstance instance(SingleInstance::RuntimeFolder());
+  if (const std::optional<int> ended = ClaimOrHandOverCommandLine(instance, argc, argv)) return *ended;
+  StartupStamp("lock file");
+
   // Font configuration, on a helper (joined when main returns). Waits for nothing: the
   // splash's lines are the first text drawn, and its reading is the long part of them.
   std::jthread fontConfiguration(LoadFontConfiguration);
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
   // The application object connects to the display and loads the platform plugin.
   ErrorReportingApplication app(argc, argv);
   StartupStamp("application object (platform plugin, X connection)");
+  instance.Listen();
 
   // The sound module is loaded on a helper started by `startSoundLoading` (below: at the first
   // paint, or before the settings dialog with `P` first). Rule: off the first picture's path;
@@ -164,11 +167,6 @@ int main(int argc, char** argv) {
     if (!std::exchange(iconSet, true)) app.setWindowIcon(AppIcon());
   };
 
-  // The lock file, held while the program runs. A second copy simply runs as well.
-  QLockFile instanceLock(LockFilePath());
-  instanceLock.setStaleLockTime(0);
-  (void)instanceLock.tryLock(0);
-
   // With `P` first: the settings dialog (waits for the sound module, whose MIDI devices it
   // lists), then the Data folder. Rule: read only once the dialog has closed, so that a
   // picture the parent adds meanwhile is listed.
@@ -177,7 +175,6 @@ int main(int argc, char** argv) {
     data = ReadDataFolderAfter([&] { OpenSettingsDialog(nullptr, {}, sound().MidiOutputDevices()); }, dataFolder);
     if (screen) data.preload->SetClientSize(screen->availableGeometry().size());
   }
-  StartupStamp("lock file");
   // Every window hands the icon to the window system when it is created.
   setIcon();
   StartupStamp("window icon");
@@ -223,6 +220,10 @@ int main(int argc, char** argv) {
   QList<QByteArray> rawArguments;  // the toolkit has taken its own options out of argv
   for (int i = 0; i < argc; ++i) rawArguments << QByteArray(argv[i]);
   ImportAfterFirstPaint(*mainWindow, PictureFileArguments(rawArguments));
+  // Later starts come to this window.
+  instance.SetReceiver([window = QPointer<TMainFrm>(mainWindow.get())](const InstanceRequest& request) {
+    if (window) AnswerLaterStart(*window, request);
+  });
   // The window covers the screen.
   ShowCoveringScreen(*mainWindow);
   StartupStamp("main window shown");

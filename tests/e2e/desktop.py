@@ -187,17 +187,22 @@ class Screen:
 class Program:
     """The program under test, with its own data folder and a fixed random seed."""
 
-    def __init__(self, screen, executable, data_home, args=(), seed="7", cwd=None, bundled=False, extra_env=None):
-        """cwd, when given, is also the program's home folder (where Qt puts a printed PDF).
-        The sessions bring their own pictures: the bundled ones join them only when bundled is set."""
+    def __init__(self, screen, executable, data_home, args=(), seed="7", cwd=None, bundled=False, extra_env=None,
+                 runtime=None):
+        """cwd, when given, is also the program's home folder (where a saved PDF goes).
+        The sessions bring their own pictures: the bundled ones join them only when bundled is set.
+        runtime, when given, is a runtime folder the session shares between starts (and removes
+        itself); else each start has its own."""
         env = dict(screen.env, XDG_DATA_HOME=data_home, XDG_CACHE_HOME=os.path.join(data_home, ".cache"),
                    PINXEL_SEED=seed, SDL_AUDIODRIVER="dummy", **(extra_env or {}))
         if not bundled:
             env["PINXEL_BUNDLED_PICTURES"] = ""
         if cwd:
             env["HOME"] = cwd
-        runtime = tempfile.mkdtemp(prefix="pinxel-run-")
+        self.own_runtime = runtime is None
+        runtime = runtime or tempfile.mkdtemp(prefix="pinxel-run-")
         env["XDG_RUNTIME_DIR"] = runtime
+        self.env = env
         self.log = open(os.path.join(screen.artefacts, "program.log"), "a")
         self.process = subprocess.Popen([executable, *args], env=env, stdout=self.log, stderr=self.log, cwd=cwd)
         self.runtime = runtime
@@ -206,7 +211,8 @@ class Program:
         try:
             return self.process.wait(timeout)
         finally:
-            shutil.rmtree(self.runtime, ignore_errors=True)
+            if self.own_runtime:
+                shutil.rmtree(self.runtime, ignore_errors=True)
 
     def kill(self):
         if self.process.poll() is None:
