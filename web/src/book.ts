@@ -167,7 +167,7 @@ export class Book {
         this.commands?.musicNext();
         break;
       case "ImgKonec":
-        void this.keepColouring();
+        void this.leave();
         break;
       default:
         break;
@@ -418,34 +418,65 @@ export class Book {
   }
 
   goTo(index: number): Promise<void> {
+    this.packColouring();
     void this.keepColouring();
     this.pictureIndex = index;
     return this.show(false);
   }
 
-  // Every change is kept soon after it is on screen: a browser may close or reload the page
-  // without giving it time to write (its pagehide event is a last chance only).
-  private keepSoon(): void {
-    window.clearTimeout(this.keepTimer);
-    requestAnimationFrame(() => {
-      window.clearTimeout(this.keepTimer);
-      this.keepTimer = window.setTimeout(() => void this.keepColouring(), 0);
-    });
+  // "Konec": the colouring kept, then the page closed where the browser lets a page close
+  // itself (an installed app's window); elsewhere the family is told it may close it.
+  private async leave(): Promise<void> {
+    const kept = await this.keepColouring();
+    window.close();
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    if (kept) showMessage("Vybarvené obrázky jsou uložené. Pinxel teď můžete zavřít.");
   }
 
-  // Keeps the current colouring if it changed; resolves to false when the browser refused.
-  keepColouring(): Promise<boolean> {
+  // Every change is written soon after it is on screen, as its plain pixels (a browser may
+  // close or reload the page without giving it time to write: its pagehide event is a last
+  // chance only); once the child pauses, or leaves the picture, it is written again packed
+  // as PNG.
+  private keepSoon(): void {
+    window.clearTimeout(this.keepTimer);
+    window.clearTimeout(this.packTimer);
+    requestAnimationFrame(() => {
+      window.clearTimeout(this.keepTimer);
+      this.keepTimer = window.setTimeout(() => {
+        void this.keepColouring(true);
+        this.packTimer = window.setTimeout(() => this.packColouring(), 2000);
+      }, 0);
+    });
+  }
+  private packTimer = 0;
+  private packPending = false;
+
+  private packColouring(): void {
+    window.clearTimeout(this.packTimer);
     const entry = this.parts.pictures[this.pictureIndex];
+    if (!this.packPending || !entry || this.paint.modified) return;
+    this.packPending = false;
+    const colouring = this.paint.snapshot();
+    if (colouring) void this.parts.store.save(entry.name, colouring);
+  }
+
+  keepColouring(now = false): Promise<boolean> {
+    const entry = this.parts.pictures[this.pictureIndex];
+    // A page being closed also writes at once what is still on its way to the store.
+    if (now) this.parts.store.flush();
     if (!entry || !this.paint.modified) return Promise.resolve(true);
     const colouring = this.paint.snapshot();
     this.paint.modified = false;
     if (!colouring) return Promise.resolve(true);
-    return this.parts.store.save(entry.name, colouring);
+    this.packPending = now;
+    return this.parts.store.save(entry.name, colouring, now);
   }
 
   async clear(): Promise<void> {
     const entry = this.parts.pictures[this.pictureIndex];
     if (!entry) return;
+    this.packPending = false;
+    window.clearTimeout(this.keepTimer);
     await this.parts.store.remove(entry.name);
     await this.show(true);
   }

@@ -89,7 +89,7 @@ async function start(): Promise<void> {
     if (document.visibilityState === "hidden") void book.keepColouring();
     music.pageHidden(document.visibilityState === "hidden");
   });
-  window.addEventListener("pagehide", () => void book.keepColouring());
+  window.addEventListener("pagehide", () => void book.keepColouring(true));
 
   if (pictures.length) await book.goTo(0);
   performance.mark("pinxel-picture");

@@ -50,7 +50,8 @@ export class ColouringStore {
     this.onRefused();
   }
 
-  // Whether this visit has kept a colouring of the picture already.
+  // Whether this visit holds a colouring of the picture in memory (not yet stored, or
+  // refused by the browser).
   knownKept(name: string): boolean {
     return !!this.memory.get(name);
   }
@@ -62,7 +63,7 @@ export class ColouringStore {
     return new Promise((resolve) => {
       try {
         const request = db.transaction(StoreName, "readonly").objectStore(StoreName).get(name);
-        request.onsuccess = () => resolve(decode(request.result));
+        request.onsuccess = () => decode(request.result).then(resolve);
         request.onerror = () => resolve(null);
       } catch {
         resolve(null);
@@ -70,15 +71,34 @@ export class ColouringStore {
     });
   }
 
-  // Keeps the colouring in memory at once and writes it; resolves when it is stored (false
-  // when the browser refused it).
-  save(name: string, colouring: Colouring): Promise<boolean> {
+  // Keeps the colouring in memory at once and writes it, as PNG where the browser can make
+  // one off the page's thread (a colouring's flat areas pack some fifty times smaller), else
+  // as its pixels; `now` writes the pixels at once (a page being closed has no time to wait).
+  // Resolves when it is stored (false when the browser refused it).
+  async save(name: string, colouring: Colouring, now = false): Promise<boolean> {
     this.memory.set(name, colouring);
-    return this.write(name, { width: colouring.width, height: colouring.height, pixels: colouring.pixels.buffer.slice(0) });
+    const turn = (this.turns.get(name) ?? 0) + 1;
+    this.turns.set(name, turn);
+    const png = now ? null : await encodePng(colouring);
+    // A later save of the same picture has overtaken this one: its colouring is newer.
+    if (this.turns.get(name) !== turn) return true;
+    const { width, height } = colouring;
+    const stored = await this.write(name, png ? { width, height, png } : { width, height, pixels: colouring.pixels.slice().buffer });
+    // Once stored, the browser holds it: memory keeps only what it refused.
+    if (stored && this.turns.get(name) === turn) this.memory.delete(name);
+    return stored;
+  }
+  private readonly turns = new Map<string, number>();
+
+  // Writes every colouring not yet stored as its pixels, beginning now (for a page being
+  // closed, which cannot wait for a PNG to be made).
+  flush(): void {
+    for (const [name, colouring] of this.memory) if (colouring) void this.save(name, colouring, true);
   }
 
   remove(name: string): Promise<boolean> {
     this.memory.set(name, null);
+    this.turns.set(name, (this.turns.get(name) ?? 0) + 1);
     return this.write(name, undefined);
   }
 
@@ -113,10 +133,47 @@ export class ColouringStore {
   }
 }
 
-function decode(record: unknown): Colouring | null {
+async function encodePng(c: Colouring): Promise<ArrayBuffer | null> {
+  if (typeof OffscreenCanvas === "undefined") return null;
+  try {
+    const canvas = new OffscreenCanvas(c.width, c.height);
+    const context = canvas.getContext("2d");
+    if (!context) return null;
+    context.putImageData(new ImageData(new Uint8ClampedArray(c.pixels), c.width, c.height), 0, 0);
+    return await (await canvas.convertToBlob({ type: "image/png" })).arrayBuffer();
+  } catch {
+    return null;
+  }
+}
+
+async function decodePng(png: ArrayBuffer, width: number, height: number): Promise<Uint8ClampedArray | null> {
+  try {
+    const image = await createImageBitmap(new Blob([png], { type: "image/png" }), {
+      premultiplyAlpha: "none",
+      colorSpaceConversion: "none",
+    });
+    if (image.width !== width || image.height !== height) return null;
+    const canvas = new OffscreenCanvas(width, height);
+    const context = canvas.getContext("2d", { willReadFrequently: true });
+    if (!context) return null;
+    context.drawImage(image, 0, 0);
+    image.close();
+    return context.getImageData(0, 0, width, height).data;
+  } catch {
+    return null;
+  }
+}
+
+// A kept colouring, or nothing for a record this page cannot read (damaged, from elsewhere).
+async function decode(record: unknown): Promise<Colouring | null> {
   if (!record || typeof record !== "object") return null;
-  const r = record as { width?: unknown; height?: unknown; pixels?: unknown };
-  if (typeof r.width !== "number" || typeof r.height !== "number" || !(r.pixels instanceof ArrayBuffer)) return null;
-  if (r.width < 1 || r.height < 1 || r.pixels.byteLength !== r.width * r.height * 4) return null;
-  return { width: r.width, height: r.height, pixels: new Uint8ClampedArray(r.pixels) };
+  const r = record as { width?: unknown; height?: unknown; pixels?: unknown; png?: unknown };
+  if (typeof r.width !== "number" || typeof r.height !== "number" || r.width < 1 || r.height < 1) return null;
+  const { width, height } = r;
+  if (r.png instanceof ArrayBuffer) {
+    const pixels = await decodePng(r.png, width, height);
+    return pixels ? { width, height, pixels } : null;
+  }
+  if (!(r.pixels instanceof ArrayBuffer) || r.pixels.byteLength !== width * height * 4) return null;
+  return { width, height, pixels: new Uint8ClampedArray(r.pixels) };
 }

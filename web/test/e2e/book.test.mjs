@@ -106,9 +106,17 @@ test("paging with the arrows and the keys", async () => {
   assert.deepEqual((await pixelAt(page, 300, 300)).slice(0, 3), [255, 0, 0]);
 });
 
-test("a reload keeps the colouring", async () => {
+test("a reload keeps the colouring, every pixel of it", async () => {
+  const before = await canvasPixels(page);
+  // Left and come back to, the colouring was packed as PNG.
+  const kept = await page.evaluate(async (name) => {
+    const db = await new Promise((r) => { const q = indexedDB.open("pinxel", 1); q.onsuccess = () => r(q.result); });
+    return new Promise((r) => { const q = db.transaction("colourings").objectStore("colourings").get(name); q.onsuccess = () => r(Object.keys(q.result ?? {}).sort()); });
+  }, Pictures[0].name);
+  assert.deepEqual(kept, ["height", "png", "width"]);
   await page.reload({ waitUntil: "load" });
   await waitReady(page);
+  assert.equal(differingPixels(await canvasPixels(page), before), 0);
   assert.deepEqual((await pixelAt(page, 300, 300)).slice(0, 3), [255, 0, 0]);
   assert.deepEqual((await pixelAt(page, 250, 773)).slice(0, 3), [0, 0, 0], "the pencil line");
   await shot(page, "06-after-reload");

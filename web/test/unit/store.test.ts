@@ -25,3 +25,53 @@ test("an IndexedDB that throws on open is a refusal", async () => {
   assert.equal(await store.save("Kočka", colouring(1)), false);
   assert.equal(reports, 1);
 });
+
+// A fake IndexedDB that keeps what is put, with the open and the writes' completion under
+// the test's control.
+function fakeIndexedDb() {
+  const data = new Map<string, unknown>();
+  const db = {
+    objectStoreNames: { contains: () => true },
+    transaction: () => {
+      const transaction: Record<string, unknown> = {
+        objectStore: () => ({
+          put: (value: unknown, key: string) => data.set(key, value),
+          delete: (key: string) => data.delete(key),
+          get: (key: string) => {
+            const request: Record<string, unknown> = {};
+            setTimeout(() => {
+              request.result = data.get(key);
+              (request.onsuccess as () => void)?.();
+            });
+            return request;
+          },
+        }),
+      };
+      setTimeout(() => (transaction.oncomplete as () => void)?.());
+      return transaction;
+    },
+  };
+  const factory = {
+    open: () => {
+      const request: Record<string, unknown> = { result: db };
+      setTimeout(() => (request.onsuccess as () => void)?.());
+      return request;
+    },
+  } as unknown as IDBFactory;
+  return { factory, data };
+}
+
+// A page closed while a colouring is on its way: flush writes it at once, and the slower
+// save that was overtaken never writes its older pixels over it.
+test("a flush writes what is on its way; an overtaken save writes nothing", async () => {
+  const { factory, data } = fakeIndexedDb();
+  const store = new ColouringStore(() => assert.fail("no refusal"), factory);
+  await store.save("Kočka", colouring(1)); // opens the database
+  const slow = store.save("Kočka", colouring(2));
+  store.save("Kočka", colouring(3), true);
+  await slow;
+  await new Promise((r) => setTimeout(r, 10));
+  const kept = data.get("Kočka") as { pixels: ArrayBuffer };
+  assert.deepEqual(new Uint8ClampedArray(kept.pixels), colouring(3).pixels);
+  assert.deepEqual((await store.load("Kočka"))?.pixels, colouring(3).pixels);
+});
