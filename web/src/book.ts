@@ -201,10 +201,15 @@ export class Book {
     this.label.style.fontSize = `${fitLabelFontSize(labelHeight)}pt`;
     this.putSliderOnRow(0);
     this.drawScale();
+    // The picture at the screen's own pixels, so its lines stay sharp on a tablet's dense
+    // screen (at most twice the layout's pixels: memory and the rescale grow with it).
     const [, , w, h] = this.rect("PB1");
-    if (this.canvas.width !== w || this.canvas.height !== h) {
-      this.canvas.width = w;
-      this.canvas.height = h;
+    const ratio = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
+    const bw = Math.max(1, Math.round(w * ratio));
+    const bh = Math.max(1, Math.round(h * ratio));
+    if (this.canvas.width !== bw || this.canvas.height !== bh) {
+      this.canvas.width = bw;
+      this.canvas.height = bh;
     }
     this.rescale();
   }
@@ -298,9 +303,12 @@ export class Book {
   // finger, the start of a pinch, cancels it.
   private wirePaintArea(): void {
     const canvas = this.canvas;
+    // A point of the canvas's own pixels (more than the layout's on a dense screen).
     const point = (e: PointerEvent): [number, number] => {
       const r = canvas.getBoundingClientRect();
-      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+      const sx = r.width > 0 ? canvas.width / r.width : 1;
+      const sy = r.height > 0 ? canvas.height / r.height : 1;
+      return [Math.floor((e.clientX - r.left) * sx), Math.floor((e.clientY - r.top) * sy)];
     };
     canvas.addEventListener("pointerdown", (e) => {
       e.preventDefault();

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { launch, openBook, waitReady } from "./browser.mjs";
-import { Design, scaled, shot, startServer } from "./site.mjs";
+import { canvasPixels, Design, desktopFill, differingPixels, Pictures, pngPixels, scaled, shot, startServer, touch } from "./site.mjs";
 
 let browser, server, url;
 before(async () => {
@@ -86,4 +86,30 @@ test("turning the tablet lays the book out again and keeps the colouring", async
   assert.equal(colour, filled);
   await shot(page, "layout-turned-768x1024");
   await page.close();
+});
+
+// A tablet's dense screen: the picture at the screen's own pixels, and a tap filling the
+// point under the finger exactly as the desktop fills that picture at that size.
+test("a dense screen gets the picture at its own pixels", async () => {
+  // A context of its own: no colouring kept by the tests before.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(url, { waitUntil: "load" });
+  await waitReady(page);
+  const [css, bitmap, origin] = await page.$eval('canvas[data-name="PB1"]', (c) => {
+    const r = c.getBoundingClientRect();
+    return [[r.width, r.height], [c.width, c.height], [r.left, r.top]];
+  });
+  assert.deepEqual(bitmap, [css[0] * 2, css[1] * 2]);
+  const desktop = desktopFill(Pictures[0].name, bitmap[0], bitmap[1], 300, 300, "ff0000");
+  await touch(page, "touchStart", [[origin[0] + 150.25, origin[1] + 150.25]]);
+  await touch(page, "touchEnd", []);
+  await page.waitForFunction(() => {
+    const d = document.querySelector('canvas[data-name="PB1"]').getContext("2d").getImageData(300, 300, 1, 1).data;
+    return d[0] === 255 && d[1] === 0 && d[2] === 0;
+  });
+  assert.equal(differingPixels(await canvasPixels(page), await pngPixels(page, desktop.filled)), 0);
+  await shot(page, "layout-dense-1024x768");
+  await context.close();
 });
