@@ -90,3 +90,33 @@ test("saving downloads a JPEG named after the picture", async () => {
   assert.deepEqual([...bytes.subarray(0, 3)], [0xff, 0xd8, 0xff]);
   assert.deepEqual(errors, []);
 });
+
+test("a button shows its hot and pressed pictures; the slider picks shades and stays on the scale", async () => {
+  const shown = (name) => page.$eval(`[data-name="${name}"] img:not([hidden])`, (i) => i.dataset.state);
+  const [x, y, w, h] = await controlRect(page, "Image5");
+  await page.mouse.move(x + w / 2, y + h / 2);
+  assert.equal(await shown("Image5"), "H");
+  await page.mouse.down();
+  assert.equal(await shown("Image5"), "D");
+  await shot(page, "14-crayon-pressed");
+  await page.mouse.up();
+  assert.equal(await shown("Image5"), "H");
+  await page.mouse.move(640, 500);
+  assert.equal(await shown("Image5"), "N");
+
+  // purple: scale from (119, 35, 119) to white
+  const [sx, sy, , sh] = await controlRect(page, "Posuvka");
+  const [, scaleTop, , scaleHeight] = await controlRect(page, "SkalaGrad");
+  await page.mouse.move(sx + 10, sy + sh / 2);
+  await page.mouse.down();
+  await page.mouse.move(sx + 10, sy + sh / 2 + 200, { steps: 4 });
+  const row = 200;
+  const band = Math.floor((row * 256) / scaleHeight);
+  const c = (a) => a + Math.trunc((band * (255 - a)) / 255);
+  assert.equal(Number((await dataset()).colour), c(119) | (c(35) << 8) | (c(119) << 16));
+  await page.mouse.move(sx + 10, 5, { steps: 4 });
+  assert.equal(Number((await dataset()).colour), 119 | (35 << 8) | (119 << 16), "above the scale: its top row");
+  const [, top] = await controlRect(page, "Posuvka");
+  assert.equal(top + Math.trunc(sh / 2), scaleTop);
+  await page.mouse.up();
+});
