@@ -6,6 +6,7 @@
 #include "import/ImportError.h"
 #include "import/InkStrokes.h"
 #include "import/Regions.h"
+#include "import/Subject.h"
 
 #include <algorithm>
 #include <array>
@@ -39,6 +40,10 @@ constexpr double kOutlinedShare = 0.5;  // of the sharp edges on thin dark strok
 constexpr double kDrawnBorder = 14;     // mean edge strength along a border an outlined cartoon drew
 constexpr double kSmallestFace = 96;    // a face narrower than this has eyes too small to draw
 constexpr double kFaceSkin = 20;        // delta E: a face's shading and its skin are one area
+constexpr float kRimEdge = 1e4f;        // the subject's rim as an edge no merging crosses
+// The background: regions merge while their colours are within 30 delta E or their boundary is
+// weaker than 16 (blur, texture), down to 3 areas, and past that while more than 5 are left.
+constexpr MergeRules kBackgroundRules{30, 16, 4, 6, 1e3, 0.75};
 
 struct Detail {
   double graphScale;  // the segmentation's scale: larger, fewer first regions
@@ -114,6 +119,36 @@ void FillSlivers(cv::Mat& paper, cv::Mat& lines) {
     }
 }
 
+cv::Mat SubjectLabels(const cv::Mat& subject) {
+  cv::Mat labels;
+  subject.convertTo(labels, CV_32S, 1.0 / 255);
+  return labels;
+}
+
+// The background around a photo's `subject` (CV_8U) merged into a few large areas: every region
+// is cut along the subject's rim, and the regions outside merge, most alike first, down to a few,
+// never across the rim, which stays one closed boundary. Gives the label count.
+int CalmBackground(cv::Mat& labels, int count, const cv::Mat& subject, const cv::Mat& lab, const cv::Mat& edge,
+                   double inset, int core) {
+  // The subject one region for the merging; its rim an edge too strong to merge across. The
+  // slivers the rim cuts off the regions go first, so that those left to merge are real areas.
+  cv::Mat outside = labels.clone();
+  outside.setTo(count, subject);
+  int outsideCount = Relabel(outside);
+  outsideCount = AbsorbSmallRegions(outside, outsideCount, lab, inset, core);
+  cv::Mat rim = LabelBoundaries(SubjectLabels(subject)), rimEdge = edge.clone();
+  rimEdge.setTo(kRimEdge, rim);
+  outsideCount = MergeRegions(outside, outsideCount, lab, rimEdge, kBackgroundRules);
+  // Inside the subject its own regions, cut along the rim.
+  for (int y = 0; y < labels.rows; ++y) {
+    int* row = labels.ptr<int>(y);
+    const int* out = outside.ptr<int>(y);
+    const auto* in = subject.ptr<uint8_t>(y);
+    for (int x = 0; x < labels.cols; ++x) row[x] = in[x] ? outsideCount + row[x] : out[x];
+  }
+  return Relabel(labels);
+}
+
 QImage PageFromLines(const cv::Mat& lines) {
   QImage image(lines.cols, lines.rows, QImage::Format_RGB32);
   for (int y = 0; y < lines.rows; ++y) {
@@ -175,7 +210,8 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   // a median wider than the texture and narrower than a part that matters (an eye) takes it
   // out, keeping the borders of larger things. A flat picture has no texture but thin parts
   // and corners the median would round off.
-  if (CommonestColoursShare(bgr, kFlatColours) < kFlatShare) {
+  const bool photo = CommonestColoursShare(bgr, kFlatColours) < kFlatShare;
+  if (photo) {
     cv::Mat calm;
     cv::medianBlur(bgr, calm, 2 * std::max(1, int(std::lround(kTextureWidth * workUnit / 2))) + 1);
     bgr = calm;
@@ -221,6 +257,16 @@ CleanedPage PhotoPage(const QImage& picture, const CleanOptions& options) {
   OpenRegions(labels, neck);
   count = Relabel(labels);
   count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
+  // A photo of a person: the person keeps their parts inside one closed outline, and the
+  // background around them becomes a few large calm areas, its texture and blur undrawn. Other
+  // photos keep their areas as found.
+  if (photo && !faces.empty()) {
+    const cv::Mat subject = FindSubject(workPicture, faces);
+    if (!subject.empty()) {
+      count = CalmBackground(labels, count, subject, lab, edgeNearby, inset, core);
+      count = AbsorbSmallRegions(labels, count, lab, inset, core, keep);
+    }
+  }
   // In an outlined cartoon every border worth a line was drawn sharp; regions parted only by
   // a soft one (JPEG's ringing beside a stroke, a faint shade) are one area.
   if (!outlines.empty())

@@ -163,6 +163,49 @@ void DrawButterfly(QPainter& painter) {
   painter.drawEllipse(QPointF(400, 170), 16, 16);
 }
 
+// A teddy bear sitting on a patterned carpet, or (as `mask`) its shape alone, white on black.
+void DrawTeddy(QPainter& painter, bool mask) {
+  if (mask) {
+    painter.fillRect(QRect(0, 0, 800, 600), Qt::black);
+  } else {
+    painter.fillRect(QRect(0, 0, 800, 600), QColor(150, 40, 50));
+    QRandomGenerator random(23);
+    painter.setPen(Qt::NoPen);
+    for (int y = 0; y < 600; y += 24)
+      for (int x = (y / 24 % 2) * 24; x < 800; x += 48) {
+        painter.setBrush(QColor(170 + random.bounded(-15, 16), 60, 60));
+        painter.drawRect(QRect(x, y, 24, 24));
+      }
+    painter.setBrush(QColor(220, 190, 120));
+    for (int x = 0; x < 800; x += 80) painter.drawRect(QRect(x, 560, 40, 8));
+  }
+  const QColor fur = mask ? Qt::white : QColor(160, 105, 55), light = mask ? Qt::white : QColor(225, 190, 140);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fur);
+  painter.drawEllipse(QPointF(330, 170), 45, 45);  // ears
+  painter.drawEllipse(QPointF(470, 170), 45, 45);
+  painter.drawEllipse(QPointF(400, 400), 130, 150);  // body
+  painter.drawEllipse(QPointF(255, 380), 45, 90);    // arms
+  painter.drawEllipse(QPointF(545, 380), 45, 90);
+  painter.drawEllipse(QPointF(320, 530), 70, 50);  // legs
+  painter.drawEllipse(QPointF(480, 530), 70, 50);
+  painter.drawEllipse(QPointF(400, 240), 100, 90);  // head
+  if (mask) return;
+  painter.setBrush(light);
+  painter.drawEllipse(QPointF(330, 170), 22, 22);
+  painter.drawEllipse(QPointF(470, 170), 22, 22);
+  painter.drawEllipse(QPointF(400, 275), 45, 35);  // muzzle
+  painter.drawEllipse(QPointF(400, 420), 80, 95);  // belly
+  painter.drawEllipse(QPointF(320, 540), 35, 28);  // soles
+  painter.drawEllipse(QPointF(480, 540), 35, 28);
+  painter.setBrush(QColor(25, 15, 10));
+  painter.drawEllipse(QPointF(365, 225), 9, 11);  // eyes, nose
+  painter.drawEllipse(QPointF(435, 225), 9, 11);
+  painter.drawEllipse(QPointF(400, 262), 12, 8);
+  painter.setPen(QPen(QColor(25, 15, 10), 3));
+  painter.drawLine(QPointF(400, 270), QPointF(400, 290));
+}
+
 QImage AsPhoto(QImage image) {
   QRandomGenerator random(11);
   for (int y = 0; y < image.height(); ++y) {
@@ -195,6 +238,8 @@ QImage DrawScene(Scene scene, QSize size) {
       case Scene::Logo: DrawLogo(painter); break;
       case Scene::ColouredPage: DrawColouredPage(painter); break;
       case Scene::Butterfly: DrawButterfly(painter); break;
+      case Scene::Teddy: DrawTeddy(painter, false); break;
+      case Scene::TeddyMask: DrawTeddy(painter, true); break;
     }
   }
   if (scene == Scene::ColouredPage) return ThroughJpeg(image, 85).convertToFormat(QImage::Format_RGB32);
@@ -211,7 +256,7 @@ QImage DrawScene(Scene scene, QSize size) {
     }
     return ThroughJpeg(image, 85).convertToFormat(QImage::Format_RGB32);
   }
-  return scene == Scene::Photo ? AsPhoto(image) : image;
+  return scene == Scene::Photo || scene == Scene::Teddy ? AsPhoto(image) : image;
 }
 
 }  // namespace pinxel

@@ -80,4 +80,66 @@ PageFigures MeasurePage(const CleanedPage& page, const QImage& photo) {
   return figures;
 }
 
+QString SubjectFigures::describe() const {
+  return QStringLiteral("outline drawn %1 %, %2 areas on the subject, %3 around it")
+      .arg(outlineDrawn * 100, 0, 'f', 1)
+      .arg(areasInside)
+      .arg(areasOutside);
+}
+
+SubjectFigures MeasureSubject(const CleanedPage& page, const QImage& subjectMask) {
+  constexpr int kOutlineNear = 14;
+  const QImage& image = page.image;
+  cv::Mat ink(image.height(), image.width(), CV_8U);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) ink.at<uint8_t>(y, x) = (row[x] & 0xffffff) == 0 ? 255 : 0;
+  }
+  // The mask where the page shows the photo.
+  const QRect placed = page.placedRect;
+  const QImage scaled =
+      subjectMask.convertToFormat(QImage::Format_Grayscale8).scaled(placed.size(), Qt::IgnoreAspectRatio);
+  cv::Mat subject(ink.size(), CV_8U, cv::Scalar(0));
+  for (int y = 0; y < scaled.height(); ++y)
+    for (int x = 0; x < scaled.width(); ++x)
+      subject.at<uint8_t>(placed.y() + y, placed.x() + x) = scaled.constScanLine(y)[x] >= 128 ? 255 : 0;
+
+  SubjectFigures figures;
+  std::vector<std::vector<cv::Point>> rims;
+  cv::findContours(subject, rims, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+  cv::Mat noLine = ink == 0, toLine;
+  cv::distanceTransform(noLine, toLine, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+  int rimPixels = 0, drawn = 0;
+  for (const auto& rim : rims)
+    for (const cv::Point& p : rim) {
+      // The subject's rim along the photo's own edge is the frame's.
+      if (p.x <= placed.left() + 1 || p.y <= placed.top() + 1 || p.x >= placed.right() - 1 ||
+          p.y >= placed.bottom() - 1)
+        continue;
+      ++rimPixels;
+      drawn += toLine.at<float>(p) <= kOutlineNear;
+    }
+  figures.outlineDrawn = rimPixels ? double(drawn) / rimPixels : 0;
+
+  cv::Mat labels, stats, centroids;
+  const int count = cv::connectedComponentsWithStats(ink == 0, labels, stats, centroids, 4, CV_32S);
+  std::vector<int> onSubject(size_t(count), 0);
+  for (int y = 0; y < labels.rows; ++y) {
+    const int* row = labels.ptr<int>(y);
+    const auto* in = subject.ptr<uint8_t>(y);
+    for (int x = 0; x < labels.cols; ++x) onSubject[size_t(row[x])] += in[x] != 0;
+  }
+  for (int i = 1; i < count; ++i) {
+    const int area = stats.at<int>(i, cv::CC_STAT_AREA);
+    const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                       stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+    // The white margin around the placed photo is no area of the page.
+    if (area < kSmallArea || !(box & cv::Rect(placed.x(), placed.y(), placed.width(), placed.height())).area())
+      continue;
+    if (box.x <= 0 || box.y <= 0) continue;
+    ++(2 * onSubject[size_t(i)] > area ? figures.areasInside : figures.areasOutside);
+  }
+  return figures;
+}
+
 }  // namespace pinxel

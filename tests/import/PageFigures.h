@@ -22,4 +22,14 @@ struct PageFigures {
 // found there (the frame line around the picture is not counted as a line on an edge).
 PageFigures MeasurePage(const CleanedPage& page, const QImage& photo);
 
+// How a page draws a photo's subject, given the subject's mask (any size, white on the subject).
+struct SubjectFigures {
+  double outlineDrawn = 0;  // share of the subject's outline with a line within 14 page pixels
+  int areasInside = 0;      // areas of at least 400 pixels lying mostly on the subject
+  int areasOutside = 0;     // and elsewhere (the frame's inside counted as background)
+  QString describe() const;
+};
+
+SubjectFigures MeasureSubject(const CleanedPage& page, const QImage& subjectMask);
+
 }  // namespace pinxel

@@ -352,6 +352,36 @@ TEST(PhotoPage, AFaceKeepsItsEyesAndMouth) {
   EXPECT_LE(cv::countNonZero(ink(middle)), 0.35 * middle.area());
 }
 
+TEST(PhotoPage, APhotosSubjectIsOutlinedAndHasItsParts) {
+  // Per photo with its subject's mask (tests/data/photos/README.md): the share of the subject's
+  // outline with a line near it, its areas, and the background's areas among all. A person (a
+  // face found) is drawn as one outline around their parts on a few calm areas of background.
+  // The teddy on a patterned carpet has no face: its page is made the way of any photo, and the
+  // carpet's pattern still takes more areas than the bear (not held to the background's share).
+  const struct {
+    const char* name;
+    QImage photo;
+    QImage mask;
+    bool calmBackground;
+  } photos[] = {
+      {"astronaut", QImage(test::DataPath("photos/astronaut.jpg")),
+       QImage(test::DataPath("photos/astronaut-subject.png")), true},
+      {"teddy on a carpet", DrawScene(Scene::Teddy), DrawScene(Scene::TeddyMask), false},
+  };
+  for (const auto& [name, photo, mask, calmBackground] : photos) {
+    ASSERT_FALSE(photo.isNull() || mask.isNull()) << name;
+    const CleanedPage page = MakeColouringPage(photo);
+    const SubjectFigures figures = MeasureSubject(page, mask);
+    SCOPED_TRACE(std::string(name) + ": " + figures.describe().toStdString());
+    EXPECT_GE(figures.outlineDrawn, 0.8);
+    EXPECT_GE(figures.areasInside, 3);
+    if (calmBackground) {
+      EXPECT_LE(3 * figures.areasOutside, figures.areasInside + figures.areasOutside);
+    }
+    ExpectNoLeak(page);
+  }
+}
+
 TEST(PhotoPage, NoFaceDetectorMeansNoFaces) {
   // Without opencv-data (or with a damaged cascade) photos are made as if they showed no face.
   const QImage photo(test::DataPath("photos/astronaut.jpg"));
