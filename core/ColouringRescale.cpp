@@ -1,6 +1,5 @@
 #include "core/ColouringRescale.h"
 
-#include "core/Resample.h"
 #include "core/ResampleKernels.h"
 
 #include <algorithm>
@@ -70,53 +69,66 @@ uint32_t BlendAroundLines(const uint32_t taps[4], const int64_t weights[4], uint
 
 void RescaleColouring(ConstPixelView source, PixelView target) {
   if (source.Empty() || target.Empty()) return;
-  ResampleBilinear(source, target);
-
   const AxisMap columns = MapAxis(source.width, target.width, kHorizontalOne);
   const AxisMap rows = MapAxis(source.height, target.height, kVerticalOne);
+  // The columns' maps side by side, read together for each pixel.
+  struct Column {
+    int low, high, first, second, weight;
+  };
+  std::vector<Column> across(std::size_t(target.width));
+  for (std::size_t x = 0; x < across.size(); ++x)
+    across[x] = {columns.low[x], columns.high[x], columns.first[x], columns.second[x], columns.weight[x]};
   const uint32_t black = PixelWord(target.format, 0);
-  // Per source column, whether the current row span holds black there, counted from the left.
-  std::vector<uint8_t> spanBlack(std::size_t(source.width));
+  // Per source column: the columns before it where the current row span holds black; whether
+  // a bilinear tap of the current target row is black there.
   std::vector<int> blackBefore(std::size_t(source.width) + 1);
+  std::vector<uint8_t> tapBlack(std::size_t(source.width));
   int spanLow = -1, spanHigh = -1;
 
-  for (int y = 0; y < target.height; ++y) {
+  // Each row is mended right after the plain rescale wrote it, while it is in the caches.
+  resample::ResampleRows(source, target, [&](int y) {
     const std::size_t ry = std::size_t(y);
+    const uint32_t* upper = source.Words(rows.first[ry]);
+    const uint32_t* lower = source.Words(rows.second[ry]);
+    const int64_t wy = rows.weight[ry];
     if (rows.low[ry] != spanLow || rows.high[ry] != spanHigh) {
       spanLow = rows.low[ry];
       spanHigh = rows.high[ry];
-      std::fill(spanBlack.begin(), spanBlack.end(), uint8_t(0));
-      for (int r = spanLow; r <= spanHigh; ++r) {
-        const uint32_t* row = source.Words(r);
-        for (int c = 0; c < source.width; ++c) spanBlack[std::size_t(c)] |= uint8_t(IsBorderBlack(row[c]));
+      // One pass over the columns: the span's black, counted, and the taps' black.
+      const uint32_t* first = source.Words(spanLow);
+      int count = 0;
+      for (int c = 0; c < source.width; ++c) {
+        bool spanHas = IsBorderBlack(first[c]);
+        for (int r = spanLow + 1; r <= spanHigh && !spanHas; ++r) spanHas = IsBorderBlack(source.Words(r)[c]);
+        count += spanHas;
+        blackBefore[std::size_t(c) + 1] = count;
+        tapBlack[std::size_t(c)] = uint8_t(IsBorderBlack(upper[c]) | (wy != 0 && IsBorderBlack(lower[c])));
       }
+    } else {
       for (int c = 0; c < source.width; ++c)
-        blackBefore[std::size_t(c) + 1] = blackBefore[std::size_t(c)] + spanBlack[std::size_t(c)];
+        tapBlack[std::size_t(c)] = uint8_t(IsBorderBlack(upper[c]) | (wy != 0 && IsBorderBlack(lower[c])));
     }
-    const uint32_t* upper = source.Words(rows.first[ry]);
-    const uint32_t* lower = source.Words(rows.second[ry]);
     const uint32_t* middleRow = source.Words((spanLow + spanHigh) / 2);
-    const int64_t wy = rows.weight[ry];
     uint32_t* out = target.Words(y);
     for (int x = 0; x < target.width; ++x) {
-      const std::size_t cx = std::size_t(x);
-      if (blackBefore[std::size_t(columns.high[cx]) + 1] != blackBefore[std::size_t(columns.low[cx])]) {
+      const Column& column = across[std::size_t(x)];
+      if (blackBefore[std::size_t(column.high) + 1] != blackBefore[std::size_t(column.low)]) {
         out[x] = black;
         continue;
       }
-      const int c0 = columns.first[cx], c1 = columns.second[cx];
-      const int64_t wx = columns.weight[cx];
+      const int c0 = column.first, c1 = column.second;
+      const int wx = column.weight;
+      const bool touchesLine = (wx != kHorizontalOne && tapBlack[std::size_t(c0)]) ||
+                               (wx != 0 && tapBlack[std::size_t(c1)]) || IsBorderBlack(out[x]);
+      if (!touchesLine) continue;
       const uint32_t taps[4] = {upper[c0], upper[c1], lower[c0], lower[c1]};
       const int64_t weights[4] = {(kHorizontalOne - wx) * (kVerticalOne - wy), wx * (kVerticalOne - wy),
                                   (kHorizontalOne - wx) * wy, wx * wy};
-      bool touchesLine = IsBorderBlack(out[x]);
-      for (int t = 0; t < 4; ++t) touchesLine |= weights[t] != 0 && IsBorderBlack(taps[t]);
-      if (!touchesLine) continue;
       // The middle of the span: not black, since the span holds none.
-      const uint32_t fallback = middleRow[(columns.low[cx] + columns.high[cx]) / 2];
+      const uint32_t fallback = middleRow[(column.low + column.high) / 2];
       out[x] = BlendAroundLines(taps, weights, fallback);
     }
-  }
+  });
 }
 
 }  // namespace pinxel::core

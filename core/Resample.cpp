@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace pinxel::core {
@@ -73,7 +74,9 @@ RowTap MakeRowTap(int y, int sourceHeight, int targetHeight) {
 
 }  // namespace
 
-void ResampleBilinear(ConstPixelView source, PixelView target) {
+namespace resample {
+
+void ResampleRows(ConstPixelView source, PixelView target, const std::function<void(int)>& rowDone) {
   if (source.Empty() || target.Empty()) return;
   // The kernels read pixel pairs, so a one-pixel-wide source is widened to two.
   std::vector<uint32_t> wide;
@@ -100,14 +103,20 @@ void ResampleBilinear(ConstPixelView source, PixelView target) {
     return buffer[slot].data();
   };
 
+  // A row handed on is read again at once: it stays in the caches.
   const long long resultBytes = (long long)target.stride * height;
-  const auto vertical = resultBytes >= kResultBytesToMemory ? kernels.verticalToMemory : kernels.vertical;
+  const auto vertical = resultBytes >= kResultBytesToMemory && !rowDone ? kernels.verticalToMemory : kernels.vertical;
   for (int y = 0; y < height; ++y) {
     const RowTap tap = MakeRowTap(y, source.height, height);
     const int16_t* upper = rowFor(tap.first, tap.second);
     const int16_t* lower = tap.weight == 0 ? upper : rowFor(tap.second, tap.first);
     vertical(upper, lower, tap.weight, width * 4, target.Row(y));
+    if (rowDone) rowDone(y);
   }
 }
+
+}  // namespace resample
+
+void ResampleBilinear(ConstPixelView source, PixelView target) { resample::ResampleRows(source, target, {}); }
 
 }  // namespace pinxel::core

@@ -1,7 +1,10 @@
 #pragma once
 // Inner loops of the bilinear resampler. Every variant computes exactly the same integers;
 // the fastest one the processor supports is used.
+#include "core/Pixels.h"
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pinxel::core {
@@ -20,6 +23,10 @@ struct Tap {
   double fraction;
 };
 Tap TapFor(int i, int sourceSize, int targetSize);
+
+// ResampleBilinear, calling rowDone(y) as soon as target row y is written (the source may be
+// one pixel wide).
+void ResampleRows(ConstPixelView source, PixelView target, const std::function<void(int)>& rowDone);
 
 struct ColumnTable {
   std::vector<int> offset;       // byte offset of the left source pixel of each target column

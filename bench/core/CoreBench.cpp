@@ -1,17 +1,18 @@
 // The core's fill and rescales through its C interface, natively, on the inputs that
 // core-bench.mjs times on the WebAssembly module (written here, so both see the same bytes):
 //   bench_core OUTDIR [REPEAT]
-// prints one line per operation: its name and the median of REPEAT runs in milliseconds.
+// prints one line per operation: its name and the median of REPEAT runs in milliseconds of
+// this thread's processor time (on a busy machine wall-clock time mostly measures the others).
 #include "../colouring/BenchPictures.h"
 #include "core/wasm/pinxel_core.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 using namespace pinxel;
@@ -32,14 +33,20 @@ bool Write(const QString& path, const std::vector<uint8_t>& bytes) {
          file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
 }
 
+double ThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 template <typename Prepare, typename Run>
 double MedianMs(int repeat, Prepare prepare, Run run) {
   std::vector<double> times;
   for (int i = 0; i < repeat; ++i) {
     prepare();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMs();
     run();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(ThreadMs() - start);
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];

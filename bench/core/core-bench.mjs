@@ -1,9 +1,9 @@
 // The WebAssembly module timed on the inputs bench_core wrote, the same operations:
 //   node core-bench.mjs WASM_DIR BENCH_DIR
+// (processor time of the process, as bench_core measures its thread's)
 import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { performance } from "node:perf_hooks";
 
 const [wasmDir, benchDir] = process.argv.slice(2).map((p) => resolve(p));
 const { default: createPinxelCore } = await import(pathToFileURL(join(wasmDir, "pinxel-core.mjs")));
@@ -16,9 +16,10 @@ function medianMs(prepare, run) {
   const times = [];
   for (let i = 0; i < setup.repeat; ++i) {
     prepare();
-    const start = performance.now();
+    const start = process.cpuUsage();
     run();
-    times.push(performance.now() - start);
+    const used = process.cpuUsage(start);
+    times.push((used.user + used.system) / 1000);
   }
   times.sort((a, b) => a - b);
   return times[times.length >> 1];
