@@ -1,6 +1,8 @@
 // A small static server for the built site (any web server will do; this one knows the
 // types the page needs, .mjs and .wasm included).
 //   node serve.mjs SITE_DIR [PORT]      PORT 0 picks a free one; prints the address
+// It answers this computer only; PINXEL_WEB_HOST=0.0.0.0 lets a tablet on the same network in
+// (browsers keep the offline cache and installing as an app to HTTPS and localhost).
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -22,7 +24,7 @@ const Types = {
   ".map": "application/json; charset=utf-8",
 };
 
-export function serve(site, port = 0) {
+export function serve(site, port = 0, host = "127.0.0.1") {
   const root = path.resolve(site);
   const server = http.createServer((request, response) => {
     let file;
@@ -50,7 +52,7 @@ export function serve(site, port = 0) {
       response.end(data);
     });
   });
-  return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, host, () => resolve(server)));
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
@@ -59,6 +61,6 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     console.error("usage: node serve.mjs SITE_DIR [PORT]");
     process.exit(2);
   }
-  const server = await serve(site, Number(port ?? 8080));
+  const server = await serve(site, Number(port ?? 8080), process.env.PINXEL_WEB_HOST || "127.0.0.1");
   console.log(`Pinxel běží na http://localhost:${server.address().port}/`);
 }
