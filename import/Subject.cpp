@@ -107,9 +107,12 @@ cv::Mat FindSubject(const cv::Mat& bgr, const std::vector<cv::Rect>& faces) {
   score = score.mul(CentrePrior(look));
   // A face found says where a person (or a pet facing the camera) is: the face and what lies below it.
   cv::Mat faceGuess(look, CV_8U, cv::Scalar(0));
+  // The detector's square reaches from the brows to the chin: the head, hair and ears with it,
+  // is wider and reaches higher.
   for (const cv::Rect& face : faces) {
-    const cv::Rect scaled(int(face.x * scale), int(face.y * scale), int(face.width * scale), int(face.height * scale));
-    cv::rectangle(faceGuess, scaled, cv::Scalar(255), cv::FILLED);
+    const cv::Rect head(int((face.x - 0.15 * face.width) * scale), int((face.y - 0.45 * face.height) * scale),
+                        int(1.3 * face.width * scale), int(1.45 * face.height * scale));
+    cv::ellipse(faceGuess, (head.tl() + head.br()) / 2, head.size() / 2, 0, 0, 360, cv::Scalar(255), cv::FILLED);
   }
 
   // The first guess: the cues above their Otsu level.
