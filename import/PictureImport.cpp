@@ -1,5 +1,6 @@
 #include "import/PictureImport.h"
 
+#include "files/SystemErrors.h"
 #include "import/DamagedImage.h"
 #include "import/DecoderWarnings.h"
 #include "import/ImageKind.h"
@@ -8,7 +9,6 @@
 #include "import/PngAs8Bit.h"
 #include "import/SvgGuard.h"
 #include "import/TextDrawing.h"
-#include "import/writer/SystemErrors.h"
 
 #include <QBuffer>
 #include <QFile>

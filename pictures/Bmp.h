@@ -3,12 +3,25 @@
 #include <QImage>
 #include <QtGlobal>
 #include <memory>
+#include <stdexcept>
 
 namespace pinxel {
 
 // Windows BMP files as they travel inside picture and colouring-state files.
 // The common uncompressed 24- and 32-bit images are converted directly; other depths
 // (1, 4, 8, 16 bits, RLE, bit fields) go through Qt's reader after the same size checks.
+
+// What the bitmap reader throws: an English text for the tools, and what went wrong for the
+// messages the family reads.
+class BmpError : public std::runtime_error {
+public:
+  enum class Kind { Damaged, TooLarge, NoMemory };
+  BmpError(Kind kind, const char* text) : std::runtime_error(text), m_kind(kind) {}
+  Kind kind() const { return m_kind; }
+
+private:
+  Kind m_kind;
+};
 
 // Images larger than this are refused before any pixel memory is allocated.
 constexpr int MaxBmpDimension = 16384;
@@ -27,7 +40,7 @@ struct BmpLayout {
   bool Uncompressed() const { return compression == 0 || compression == 3 || compression == 6; }
 };
 
-// Reads and checks the file and information headers. Throws std::runtime_error with a clear
+// Reads and checks the file and information headers. Throws BmpError with a clear
 // text when they are cut short or describe an image that cannot be right.
 BmpLayout ReadBmpLayout(const char* data, qsizetype size);
 
@@ -36,7 +49,7 @@ BmpLayout ReadBmpLayout(const char* data, qsizetype size);
 qint64 BmpFileSizeLimit(const char* data, qsizetype size);
 
 // Decodes a complete BMP file (starting at its "BM" signature) into Format_RGB32.
-// Throws std::runtime_error with a clear text when the file is not a complete, valid BMP.
+// Throws BmpError with a clear text when the file is not a complete, valid BMP.
 QImage DecodeBmp(const char* data, qsizetype size);
 
 // Decodes a BMP whose bytes arrive in pieces, converting the rows of the common uncompressed
@@ -52,7 +65,7 @@ public:
   void Feed(const char* data, qsizetype size);
   // The size the file's headers promise, once they have been fed and accepted; else 0.
   qint64 ExpectedFileSize() const;
-  // All bytes of the file. Throws std::runtime_error like DecodeBmp.
+  // All bytes of the file. Throws BmpError like DecodeBmp.
   QImage Finish(const char* data, qsizetype size);
 
 private:

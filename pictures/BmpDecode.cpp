@@ -22,7 +22,7 @@ constexpr qint64 kFileHeaderSize = 14;
 constexpr qint64 kMaxBytesBeforePixels = 1024 + 16 + (qint64(1) << 20);
 constexpr quint32 kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
 
-[[noreturn]] void Fail(const char* text) { throw std::runtime_error(text); }
+[[noreturn]] void Fail(const char* text, BmpError::Kind kind = BmpError::Kind::Damaged) { throw BmpError(kind, text); }
 
 quint16 U16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 U32(const char* p) { return qFromLittleEndian<quint32>(p); }
@@ -37,7 +37,7 @@ bool IsKnownInfoSize(quint32 infoSize) {
 void CheckDimensions(qint64 width, qint64 height) {
   if (width <= 0 || height <= 0) Fail("Bitmap image is not valid: its size is zero.");
   if (width > MaxBmpDimension || height > MaxBmpDimension || width * height > MaxBmpPixels)
-    Fail("Bitmap image is too large.");
+    Fail("Bitmap image is too large.", BmpError::Kind::TooLarge);
 }
 
 // Rows are read as written: every pixel of the row in blue, green, red order.
@@ -257,7 +257,7 @@ QImage DecodeBmp(const char* data, qsizetype size) {
   }
   if (const auto masks = DirectMasks(layout, data, size)) {
     QImage image = NewLargeImage(layout.width, layout.height, QImage::Format_RGB32);
-    if (image.isNull()) Fail("Not enough memory for the bitmap image.");
+    if (image.isNull()) Fail("Not enough memory for the bitmap image.", BmpError::Kind::NoMemory);
     const RowConverter convert(layout, *masks);
     const auto* pixels = reinterpret_cast<const uchar*>(data + layout.pixelOffset);
     for (int row = 0; row < layout.height; ++row)
@@ -269,7 +269,7 @@ QImage DecodeBmp(const char* data, qsizetype size) {
   if (decoded.isNull()) Fail("Bitmap image is not valid.");
   if (decoded.format() == QImage::Format_RGB32) return decoded;
   QImage converted = decoded.convertToFormat(QImage::Format_RGB32);
-  if (converted.isNull()) Fail("Not enough memory for the bitmap image.");
+  if (converted.isNull()) Fail("Not enough memory for the bitmap image.", BmpError::Kind::NoMemory);
   return converted;
 }
 

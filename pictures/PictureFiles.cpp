@@ -2,6 +2,8 @@
 
 #include "pictures/LargeBuffers.h"
 
+#include "files/AtomicFile.h"
+#include "files/SystemErrors.h"
 #include "pictures/BlockStream.h"
 #include "pictures/Bmp.h"
 #include "pictures/RegularFile.h"
@@ -9,11 +11,15 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
+#include <fcntl.h>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace pinxel {
@@ -25,14 +31,77 @@ constexpr qint64 kBmpHeadersSize = 14 + 124;
 // How much of a colouring-state file whose headers are wrong is read: enough to hold any
 // such file made by mistake, too little to matter however large the file is.
 constexpr qint64 kRejectedFileRead = qint64(1) << 20;
+// How many damaged colourings of one picture are kept aside at most.
+constexpr int kMostSetAside = 99;
 
-[[noreturn]] void FileError(const char* what, const QString& fileName, const QString& reason) {
-  throw std::runtime_error(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), fileName, reason).toStdString());
-}
+QString Quoted(const QString& text) { return QStringLiteral("„%1“").arg(text); }
+QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+[[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
 void OpenForReading(QFile& file, const QString& fileName) {
   QString reason;
-  if (OpenRegularFile(file, fileName, reason) != OpenedFile::Regular) FileError("Cannot open file", fileName, reason);
+  int error = 0;
+  switch (OpenRegularFile(file, fileName, reason, &error)) {
+    case OpenedFile::Regular: return;
+    case OpenedFile::Folder:
+      Fail(QStringLiteral("Soubor %1 nejde otevřít. %2").arg(Quoted(NameOf(fileName)), SystemErrorText(EISDIR)));
+    case OpenedFile::Special:
+      Fail(QStringLiteral("Soubor %1 nejde otevřít, není to soubor.").arg(Quoted(NameOf(fileName))));
+    case OpenedFile::Failed: break;
+  }
+  Fail(QStringLiteral("Soubor %1 nejde otevřít. %2")
+           .arg(Quoted(NameOf(fileName)), SystemErrorText(error ? error : EIO)));
+}
+
+// The family's words, with the failure being handled kept nested inside (the tools and the
+// tests read which check refused the file there).
+[[noreturn]] void FailNested(const QString& text) { std::throw_with_nested(std::runtime_error(text.toStdString())); }
+
+// The family's words for the failure being handled while `file` was read: call it only inside
+// a catch block. The header's two fixed texts and what is not about the file go on as they are.
+[[noreturn]] void FailReading(const QString& fileName, const QFile& file) {
+  const QString name = Quoted(NameOf(fileName));
+  const QString readFailed = QStringLiteral("Soubor %1 nejde přečíst. %2").arg(name, SystemErrorText(EIO));
+  const QString noMemory = QStringLiteral("Soubor %1 nejde načíst. %2").arg(name, SystemErrorText(ENOMEM));
+  try {
+    throw;
+  } catch (const PictureHeaderError&) {
+    if (file.error() == QFileDevice::NoError) throw;
+    FailNested(readFailed);
+  } catch (const BmpError& error) {
+    switch (error.kind()) {
+      case BmpError::Kind::Damaged: FailNested(QStringLiteral("Soubor %1 je poškozený nebo neúplný.").arg(name));
+      case BmpError::Kind::TooLarge: FailNested(QStringLiteral("Obrázek v souboru %1 je příliš velký.").arg(name));
+      case BmpError::Kind::NoMemory: FailNested(noMemory);
+    }
+    throw;
+  } catch (const std::bad_alloc&) {
+    FailNested(noMemory);
+  } catch (const std::runtime_error&) {
+    if (file.error() == QFileDevice::NoError) throw;
+    FailNested(readFailed);
+  }
+}
+
+// Reading a colouring-state file: what shows it is damaged (its header refused, its bitmap cut
+// short or wrong) becomes DamagedColouringError, the rest FailReading's words.
+[[noreturn]] void FailReadingColouring(const QString& fileName, const QFile& file) {
+  const auto damaged = [&] {
+    return DamagedColouringError(
+        fileName, QStringLiteral("Soubor %1 je poškozený nebo neúplný.").arg(Quoted(NameOf(fileName))).toStdString());
+  };
+  try {
+    throw;
+  } catch (const PictureHeaderError&) {
+    if (file.error() == QFileDevice::NoError) std::throw_with_nested(damaged());
+    FailReading(fileName, file);
+  } catch (const BmpError& error) {
+    if (error.kind() != BmpError::Kind::NoMemory) std::throw_with_nested(damaged());
+    FailReading(fileName, file);
+  } catch (...) {
+    FailReading(fileName, file);
+  }
 }
 
 // Appends bytes from `file` to `bytes` until it holds `total` or the file ends.
@@ -101,8 +170,8 @@ void ReadPictureHeader(QIODevice& stream, PictureHeader& header) {
   }
   header = PictureHeader::FromBytes(bytes);
   // A short file is not a picture file, whatever its first bytes say.
-  if (total < PictureHeader::Size || !header.HasExpectedSignature()) throw std::runtime_error("Wrong file type!");
-  if (header.FormatVersion > 1) throw std::runtime_error("Wrong file version!");
+  if (total < PictureHeader::Size || !header.HasExpectedSignature()) throw PictureHeaderError("Wrong file type!");
+  if (header.FormatVersion > 1) throw PictureHeaderError("Wrong file version!");
 }
 
 QString ColouringStateFileName(const QString& pictureFileName) {
@@ -175,32 +244,57 @@ void LoadPicture(QImage& bitmap, const QString& pictureFileName, bool preferColo
     OpenForReading(file, stateFileName);
     try {
       LoadColouringStateFile(file, bitmap, header, loadStream);
-    } catch (const std::runtime_error&) {
-      if (file.error() != QFileDevice::NoError) FileError("Cannot read file", stateFileName, file.errorString());
-      throw;
+    } catch (...) {
+      FailReadingColouring(stateFileName, file);
     }
     return;
   }
   QFile file;
   OpenForReading(file, pictureFileName);
-  LoadPictureFile(file, bitmap, header, loadStream);
+  try {
+    LoadPictureFile(file, bitmap, header, loadStream);
+  } catch (...) {
+    FailReading(pictureFileName, file);
+  }
+}
+
+quint16 DrawColouringStamp(std::mt19937& random) {
+  return quint16(std::uniform_int_distribution<int>(0, 65534)(random));
+}
+
+void WriteColouringStateFile(const QString& fileName, const QImage& bitmap, quint16 stamp) {
+  // Encode first: a picture that cannot be encoded touches no file.
+  QByteArray bmp = EncodeBmp24(bitmap);
+  qToLittleEndian(stamp, bmp.data());
+  const QByteArray header = PictureHeader::ForColouringState().ToBytes();
+  if (const int error = ReplaceFileAtomically(fileName, {header, bmp}))
+    Fail(QStringLiteral("Vybarvení nejde uložit do souboru %1 ve složce %2. %3")
+             .arg(Quoted(NameOf(fileName)), Quoted(QFileInfo(fileName).absolutePath()), SystemErrorText(error)));
 }
 
 void WriteColouringStateFile(const QString& fileName, const QImage& bitmap, std::mt19937& random) {
-  // Encode first: a picture that cannot be encoded touches no file.
-  QByteArray bmp = EncodeBmp24(bitmap);
-  // New content goes to a file beside the old one and replaces it only once complete.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) FileError("Cannot create file", fileName, file.errorString());
-  const quint16 stamp = quint16(std::uniform_int_distribution<int>(0, 65534)(random));
-  qToLittleEndian(stamp, bmp.data());
-  const QByteArray header = PictureHeader::ForColouringState().ToBytes();
-  if (file.write(header) != header.size() || file.write(bmp) != bmp.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    FileError("Cannot write file", fileName, reason);
+  WriteColouringStateFile(fileName, bitmap, DrawColouringStamp(random));
+}
+
+QString SetDamagedColouringAside(const QString& stateFileName) {
+  const QByteArray from = QFile::encodeName(stateFileName);
+  int error = 0;
+  for (int number = 1; number <= kMostSetAside; ++number) {
+    QString aside = stateFileName + QStringLiteral(".poškozené");
+    if (number > 1) aside += QStringLiteral("-%1").arg(number);
+    const QByteArray to = QFile::encodeName(aside);
+    // Never over a file kept aside before.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return aside;
+    error = errno;
+    if ((error == EINVAL || error == ENOSYS) && !QFileInfo::exists(aside)) {
+      if (::rename(from.constData(), to.constData()) == 0) return aside;
+      error = errno;
+    }
+    if (error != EEXIST && error != EINVAL && error != ENOSYS) break;
   }
-  if (!file.commit()) FileError("Cannot write file", fileName, file.errorString());
+  Fail(QStringLiteral("Poškozený soubor %1 nejde odložit stranou. %2")
+           .arg(Quoted(NameOf(stateFileName)), error == EEXIST ? QString() : SystemErrorText(error))
+           .trimmed());
 }
 
 }  // namespace pinxel

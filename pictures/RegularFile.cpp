@@ -23,12 +23,14 @@ OpenedFile Refuse(mode_t mode, QString& error) {
 }
 }  // namespace
 
-OpenedFile OpenRegularFile(QFile& file, const QString& path, QString& error) {
+OpenedFile OpenRegularFile(QFile& file, const QString& path, QString& error, int* errorNumber) {
+  if (errorNumber) *errorNumber = 0;
   const QByteArray name = QFile::encodeName(path);
   struct stat status {};
   if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode)) return Refuse(status.st_mode, error);
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    if (errorNumber) *errorNumber = errno;
     error = ErrorText(errno);
     return OpenedFile::Failed;
   }

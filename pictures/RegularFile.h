@@ -12,7 +12,8 @@ enum class OpenedFile { Regular, Folder, Special, Failed };
 // socket or device is refused by its type before it is opened: opening a FIFO waits for a
 // writer that never comes, and opening a device can wake it. Should the entry change between
 // the look and the open, the open itself does not wait and the type is checked again.
-// On anything but Regular, `error` gets the reason and `file` stays closed.
-OpenedFile OpenRegularFile(QFile& file, const QString& path, QString& error);
+// On anything but Regular, `error` gets the reason and `file` stays closed; `errorNumber`, when
+// given, the errno of a failed open (0 for the other outcomes).
+OpenedFile OpenRegularFile(QFile& file, const QString& path, QString& error, int* errorNumber = nullptr);
 
 }  // namespace pinxel

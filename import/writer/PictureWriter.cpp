@@ -1,7 +1,7 @@
 #include "import/writer/PictureWriter.h"
 
+#include "files/SystemErrors.h"
 #include "import/writer/ImportError.h"
-#include "import/writer/SystemErrors.h"
 #include "pictures/BlockStreamWriter.h"
 #include "pictures/Bmp.h"
 #include "pictures/PictureHeader.h"

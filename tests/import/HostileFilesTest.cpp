@@ -1,9 +1,9 @@
 // Hostile and damaged files are refused by the import code itself, quickly and with a
 // Czech message naming the file, and nothing is written.
+#include "files/SystemErrors.h"
 #include "import/ImportError.h"
 #include "import/PictureImport.h"
 #include "import/SvgGuard.h"
-#include "import/writer/SystemErrors.h"
 #include "tests/import/DegradedPage.h"
 #include "tests/import/FolderFiles.h"
 #include "tests/import/HostileFiles.h"

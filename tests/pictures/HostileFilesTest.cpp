@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <exception>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -29,7 +30,14 @@ std::string Load(const QString& path) {
   try {
     LoadPicture(bitmap, path, true, header, loadStream);
   } catch (const std::runtime_error& error) {
-    return error.what();
+    // The family's words, then the check that refused the file.
+    std::string text = error.what();
+    try {
+      std::rethrow_if_nested(error);
+    } catch (const std::exception& cause) {
+      text += std::string(" (") + cause.what() + ")";
+    }
+    return text;
   }
   return "loaded " + std::to_string(bitmap.width()) + "x" + std::to_string(bitmap.height());
 }

@@ -1,5 +1,6 @@
 #include "pictures/Bmp.h"
 #include "pictures/PictureFiles.h"
+#include "pictures/PictureLibrary.h"
 #include "tests/pictures/PictureTestData.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
@@ -158,7 +159,7 @@ TEST_F(PictureFiles, CutOrDamagedStreamFailsInTheBitmapReader) {
     WriteBytes(picture, whole.left(keep));
     bitmap = before;
     const std::string error = LoadError(picture, bitmap, header, loadStream);
-    EXPECT_NE(error.find("Bitmap image"), std::string::npos) << keep << ": " << error;
+    EXPECT_EQ(error, "Soubor „Kočka.pinx“ je poškozený nebo neúplný.") << keep;
     EXPECT_EQ(bitmap, before);
   }
   // A stream that inflates far beyond what its BMP header describes is cut off early.
@@ -171,9 +172,22 @@ TEST_F(PictureFiles, CutOrDamagedStreamFailsInTheBitmapReader) {
   EXPECT_LT(loadStream.size(), 8192);
 }
 
-TEST_F(PictureFiles, MissingPictureGivesTheFileError) {
-  const std::string error = LoadError(folder + "/none.pinx", bitmap, header, loadStream);
-  EXPECT_NE(error.find("none.pinx"), std::string::npos) << error;
+TEST_F(PictureFiles, FileErrorsSayWhatHappenedInCzechWithTheFilesName) {
+  EXPECT_EQ(LoadError(folder + "/none.pinx", bitmap, header, loadStream),
+            "Soubor „none.pinx“ nejde otevřít. Soubor nebo složka mezitím zmizely.");
+  QDir().mkdir(folder + "/Složka.pinx");
+  EXPECT_EQ(LoadError(folder + "/Složka.pinx", bitmap, header, loadStream),
+            "Soubor „Složka.pinx“ nejde otevřít. Místo souboru je tam složka.");
+  // A bitmap too large to show is not called damaged.
+  QByteArray huge = EncodeBmp24(TestImage(2, 2));
+  qToLittleEndian<qint32>(1 << 30, huge.data() + 18);
+  WriteBytes(picture, MakeHeader().ToBytes() + CompressedBlockStreamOf(huge));
+  EXPECT_EQ(LoadError(picture, bitmap, header, loadStream), "Obrázek v souboru „Kočka.pinx“ je příliš velký.");
+  if (geteuid() != 0) {
+    WriteBytes(picture, PictureFileBytes(drawing));
+    QFile::setPermissions(picture, QFileDevice::WriteOwner);
+    EXPECT_EQ(LoadError(picture, bitmap, header, loadStream), "Soubor „Kočka.pinx“ nejde otevřít. Chybí oprávnění.");
+  }
 }
 
 // Opening a FIFO waits for a writer; a picture path that is one fails at once instead, and
@@ -182,8 +196,7 @@ TEST_F(PictureFiles, FifoInPlaceOfAFileNeverWaits) {
   ASSERT_EQ(mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
   const ChildResult fifoPicture = RunInChild([&] { return LoadError(picture, bitmap, header, loadStream); }, 20);
   ASSERT_TRUE(fifoPicture.finished) << "the load waited on a FIFO";
-  EXPECT_NE(fifoPicture.output.find("Cannot open file"), std::string::npos) << fifoPicture.output;
-  EXPECT_NE(fifoPicture.output.find("Kočka.pinx"), std::string::npos) << fifoPicture.output;
+  EXPECT_EQ(fifoPicture.output, "Soubor „Kočka.pinx“ nejde otevřít, není to soubor.");
 
   QFile::remove(picture);
   WriteBytes(picture, PictureFileBytes(drawing));
@@ -243,34 +256,60 @@ TEST_F(PictureFiles, StateFileBytesAreHeaderStampAndTheRestOfA24BitBmp) {
   EXPECT_EQ(bitmap, coloured);
 }
 
-TEST_F(PictureFiles, BrokenStateFileFailsWithoutFallingBackToThePicture) {
+// A damaged colouring is told apart from the picture's own errors: the window sets it aside.
+TEST_F(PictureFiles, BrokenStateFileIsDamagedWithoutFallingBackToThePicture) {
   WriteBytes(picture, PictureFileBytes(drawing));
   WriteColouringStateFile(state, coloured, random);
   const QByteArray good = ReadBytes(state);
   const struct {
     const char* name;
     QByteArray bytes;
-    const char* words;
   } cases[] = {
-      {"short", good.left(119), "Wrong file type!"},
-      {"header only", good.left(120), "Bitmap image"},
-      {"cut pixels", good.chopped(1), "incomplete"},
+      {"short", good.left(119)},
+      {"header only", good.left(120)},
+      {"cut pixels", good.chopped(1)},
+      {"wrong signature", "XNXV" + good.mid(4)},
       {"absurd size",
        [&] {
          QByteArray b = good;
          qToLittleEndian<qint32>(1 << 30, b.data() + 122 + 16);  // width
          return b;
-       }(),
-       "too large"},
+       }()},
   };
   for (const auto& c : cases) {
     WriteBytes(state, c.bytes);
     bitmap = TestImage(3, 3);
-    const std::string error = LoadError(picture, bitmap, header, loadStream);
-    EXPECT_NE(error.find(c.words), std::string::npos) << c.name << ": " << error;
+    try {
+      LoadPicture(bitmap, picture, true, header, loadStream);
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const DamagedColouringError& error) {
+      EXPECT_EQ(error.StateFileName(), state) << c.name;
+      EXPECT_STREQ(error.what(), "Soubor „Kočka.pinxv“ je poškozený nebo neúplný.") << c.name;
+    }
     EXPECT_EQ(bitmap, TestImage(3, 3)) << c.name;
     const qsizetype held = c.bytes.size() < 120 ? c.bytes.size() : std::max<qsizetype>(c.bytes.size(), 122);
     EXPECT_EQ(loadStream.size(), held) << c.name << ": holds the file";
+  }
+}
+
+TEST_F(PictureFiles, DamagedStateFileIsSetAsideUnderANameNeverListed) {
+  WriteBytes(picture, PictureFileBytes(drawing));
+  WriteBytes(state, "first damage");
+  EXPECT_EQ(SetDamagedColouringAside(state), state + ".poškozené");
+  WriteBytes(state, "second damage");
+  EXPECT_EQ(SetDamagedColouringAside(state), state + ".poškozené-2");
+  EXPECT_FALSE(QFile::exists(state));
+  EXPECT_EQ(ReadBytes(state + ".poškozené"), "first damage") << "never over one kept before";
+  EXPECT_EQ(ReadBytes(state + ".poškozené-2"), "second damage");
+  EXPECT_EQ(ScanPictureLibrary(folder).pictures, QStringList{picture});
+  LoadPicture(bitmap, picture, true, header, loadStream);
+  EXPECT_EQ(bitmap, drawing);
+  // Nothing to set aside: the words name the file.
+  try {
+    SetDamagedColouringAside(state);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("„Kočka.pinxv“"), std::string::npos) << error.what();
   }
 }
 
@@ -280,16 +319,24 @@ TEST_F(PictureFiles, FailedWriteKeepsTheOldFile) {
   EXPECT_THROW(WriteColouringStateFile(state, QImage(), random), std::runtime_error);
   EXPECT_EQ(ReadBytes(state), old);
 
-  // A name whose folder is a regular file cannot be created; the text names the file.
+  // A name whose folder is a regular file cannot be created; the Czech text names the file,
+  // its folder and the reason.
   const QString impossible = state + "/inside.pinxv";
   try {
     WriteColouringStateFile(impossible, coloured, random);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find(impossible.toStdString()), std::string::npos) << error.what();
+    EXPECT_EQ(error.what(), QStringLiteral("Vybarvení nejde uložit do souboru „inside.pinxv“ ve složce „%1“. "
+                                           "V cestě je soubor místo složky.")
+                                .arg(state)
+                                .toStdString());
   }
+  // A folder in the file's place: nothing is written, nothing left.
+  const QString folderInPlace = folder + "/Pes.pinxv";
+  QDir().mkdir(folderInPlace);
+  EXPECT_THROW(WriteColouringStateFile(folderInPlace, coloured, random), std::runtime_error);
   EXPECT_EQ(ReadBytes(state), old);
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Kočka.pinxv"}) << "no temporary file left";
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kočka.pinxv"}) << "no temporary file left";
 }
 
 TEST_F(PictureFiles, ReadOnlyFolderKeepsTheOldFile) {

@@ -1,4 +1,4 @@
-#include "import/writer/SystemErrors.h"
+#include "files/SystemErrors.h"
 
 #include <cerrno>
 
