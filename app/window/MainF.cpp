@@ -61,6 +61,9 @@ TMainFrm::TMainFrm(std::mt19937& random, SoundSource sound, std::unique_ptr<Star
   ConnectHandlers();
   ConnectSounds();
   qApp->installEventFilter(this);
+  m_autoSaveTimer = new QTimer(this);
+  m_autoSaveTimer->setSingleShot(true);
+  connect(m_autoSaveTimer, &QTimer::timeout, m_handlers.get(), Reported(this, [this] { AutoSaveDue(); }));
   FormCreate();
   StartupStamp("main window: made");
 }
@@ -274,11 +277,7 @@ void TMainFrm::FormClose() {
   if (m_closed) return;
   m_closed = true;
   // A colouring that cannot be saved is reported once; the window closes all the same.
-  try {
-    SaveColouringState();
-  } catch (const std::exception& error) {
-    ReportError(this, QString::fromUtf8(error.what()));
-  }
+  SaveAllColourings();
   if (m_music) m_music->Shutdown();
 }
 

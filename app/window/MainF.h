@@ -1,4 +1,5 @@
 #pragma once
+#include "app/window/AutoSavePlan.h"
 #include "app/window/ControlKinds.h"
 #include "app/window/Layout.h"
 #include "app/window/PictureChange.h"
@@ -7,6 +8,7 @@
 #include "colouring/ColourChoice.h"
 #include "controls/SoundType.h"
 #include "design/WindowDesign.h"
+#include "pictures/ColouringStore.h"
 #include "pictures/PictureHeader.h"
 
 #include <QByteArray>
@@ -15,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <random>
@@ -22,6 +25,7 @@ class QDialog;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QTimer;
 
 namespace pinxel {
 
@@ -110,6 +114,12 @@ public:
 
   // Shutdown: saves the colouring and stops the music; runs once.
   void FormClose();
+  // The system asks the program to end (a signal at shutdown or logout): the same save as a
+  // clean close, without a message box nobody may see, then the event loop ends.
+  void CloseForShutdown();
+  // The process is ending under the window (its display connection broke, and the toolkit
+  // calls exit()): only the colourings are saved, quietly. Nothing once the window has closed.
+  void SaveBeforeExit();
 
   // --- the family's own pictures ---
   // Makes pictures in the Data folder of image files on a worker thread; the last one made
@@ -175,7 +185,11 @@ private:
   QList<QWidget*> ScaledControls() const;
   void RequireShownPicture() const;
   void LoadShownPicture(const QString& pictureFileName);
+  void LoadDamagedColouringsPicture(const QString& pictureFileName, const QString& stateFileName);
   void WriteShownColouring();
+  void AutoSaveDue();
+  void SaveAllColourings();
+  void ReportSoon(const QString& text);
   void ShowMusicButton(bool on);
   void ShowImportedPictures(const QStringList& pictures, const QStringList& errors);
   void ShowImportedPicture(const QStringList& pictures);
@@ -195,6 +209,13 @@ private:
   bool m_soundStarted = false;
   int m_midiPort = 0;
   std::unique_ptr<PictureImporter> m_importer;  // made at the first import
+  // The colourings' files, written in order, and those kept in memory while nothing can be
+  // written; the background write a few seconds after the child's last change.
+  ColouringStore m_colourings;
+  AutoSavePlan m_autoSave{std::chrono::seconds(3), std::chrono::seconds(30)};
+  QTimer* m_autoSaveTimer = nullptr;
+  bool m_saveFailureTold = false;  // a failed save is told once per session
+  bool m_quietClose = false;       // no message box: the system is ending the program
   // The receiver of every connection from the controls to the handlers; the destructor ends
   // it first, so no control being taken down reaches a handler whose state is gone.
   std::unique_ptr<QObject> m_handlers = std::make_unique<QObject>();

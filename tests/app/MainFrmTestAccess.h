@@ -29,6 +29,9 @@ struct TMainFrmTestAccess {
   const ColourState& Colour() const { return w.Colour; }
   bool PencilDrawing() const { return w.PencilDrawing; }
   bool SliderDragging() const { return w.SliderDragging; }
+  ColouringStore& Colourings() const { return w.m_colourings; }
+  // The background write's timing, short for the tests.
+  void SetAutoSave(AutoSavePlan plan) const { w.m_autoSave = plan; }
 };
 
 inline TMainFrmTestAccess Inside(TMainFrm& window) { return {window}; }

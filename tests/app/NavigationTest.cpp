@@ -92,22 +92,46 @@ TEST_F(Navigation, SinglePictureSavesAndShowsItselfAgain) {
   EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
 }
 
-TEST_F(Navigation, AFailedSaveKeepsThePictureAndItsColouring) {
-  TMainFrm& w = OpenTwo();
-  QDir().mkpath(Colouring(QStringLiteral("a")));  // nothing can be written in its place
+// A colouring that cannot be written (here a folder stands in its file's place, which stops
+// root too): told once, the child pages on, the colouring waits in memory and comes back with
+// its picture, and it is written as soon as a save succeeds again.
+TEST_F(Navigation, AFailedSaveIsToldOnceAndTheColouringWaitsInMemory) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("c")), ThreeAreaDrawing());
+  TMainFrm& w = Open();
+  errors.clear();
+  QDir().mkpath(Colouring(QStringLiteral("a")));
+  QDir().mkpath(Colouring(QStringLiteral("b")));
   QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
-  EXPECT_THROW(w.IRightClick(), std::exception);
-  EXPECT_EQ(Inside(w).PictureIndex(), 0);
-  EXPECT_TRUE(Inside(w).PictureModified());
-  EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
-  // Once the way is free the same move saves and goes on.
-  QDir(Colouring(QStringLiteral("a"))).removeRecursively();
-  w.IRightClick();
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
+  QCoreApplication::processEvents();
   EXPECT_EQ(Inside(w).PictureIndex(), 1);
+  ASSERT_EQ(PictureErrors().size(), 1);
+  EXPECT_TRUE(PictureErrors()[0].startsWith(QStringLiteral("Vybarvení nejde uložit do souboru „a.pinxv“")))
+      << PictureErrors()[0].toStdString();
+  EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("pamatuje")));
+  // The next picture fails as well: nothing more is said.
+  w.PB1MouseDown(Qt::LeftButton, {600, 300});
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"ILeft">(), Qt::LeftButton);
+  QTest::mouseClick(Inside(w).Control<"ILeft">(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PictureErrors().size(), 1);
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("a"));
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red()) << "the colouring comes back from memory";
+
+  // Writing works again: the next save writes every colouring that waited.
+  QDir(Colouring(QStringLiteral("a"))).removeRecursively();
+  QDir(Colouring(QStringLiteral("b"))).removeRecursively();
+  QTest::mouseClick(Inside(w).Control<"IRight">(), Qt::LeftButton);
   EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("a"))));
+  EXPECT_TRUE(QFile::exists(Colouring(QStringLiteral("b"))));
+  EXPECT_TRUE(Inside(w).Colourings().KeptPictures().isEmpty());
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(600, 300), Red());
 }
 
-TEST_F(Navigation, ReadOnlyDataFolderNeverCostsTheColouringOnDisk) {
+TEST_F(Navigation, ReadOnlyDataFolderLetsTheChildGoOnAndHarmsNothingSaved) {
   TMainFrm& w = OpenTwo();
   QTest::mouseClick(Inside(w).Control<"PB1">(), Qt::LeftButton, {}, {20, 20});
   w.IRightClick();
@@ -123,27 +147,68 @@ TEST_F(Navigation, ReadOnlyDataFolderNeverCostsTheColouringOnDisk) {
     probe.close();
     probe.remove();
     QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    GTEST_SKIP() << "permissions do not bite for this user";
+    GTEST_SKIP() << "permissions do not stop this user (root); the folder-in-place case covers a failing save";
   }
+  errors.clear();
   w.PB1MouseDown(Qt::LeftButton, {600, 300});
-  EXPECT_THROW(w.IRightClick(), std::exception);
-  EXPECT_EQ(Inside(w).PictureIndex(), 0);
+  w.IRightClick();
+  w.ILeftClick();
+  w.IRightClick();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Inside(w).PictureIndex(), 1);
+  ASSERT_EQ(PictureErrors().size(), 1);
+  EXPECT_TRUE(PictureErrors()[0].contains(QStringLiteral("Chybí oprávnění."))) << PictureErrors()[0].toStdString();
   QFile f(Colouring(QStringLiteral("a")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), saved);
   QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST_F(Navigation, DamagedColouringShowsAnErrorAndPagingGoesOn) {
+// A colouring file that no longer loads is set aside under a name the library never lists,
+// said once naming the picture, and the drawing is shown to colour anew.
+TEST_F(Navigation, DamagedColouringIsSetAsideToldOnceAndTheDrawingShown) {
+  WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
+  WritePictureFile(Picture(QStringLiteral("Kočka")), ThreeAreaDrawing());
+  const QByteArray damage = "PNXV and then nothing that makes sense";
+  {
+    QFile damaged(Colouring(QStringLiteral("Kočka")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(damage);
+  }
+  TMainFrm& w = Open();
+  errors.clear();
+  EXPECT_NO_THROW(w.IRightClick());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("Kočka"));
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), White());
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(374, 20), Black());
+  const QString aside = Colouring(QStringLiteral("Kočka")) + QStringLiteral(".poškozené");
+  ASSERT_EQ(PictureErrors(), QStringList{QStringLiteral("Uložené vybarvení obrázku „Kočka“ je poškozené, proto se "
+                                                        "obrázek ukazuje bez barev. Poškozený soubor zůstal ve "
+                                                        "složce s obrázky jako „Kočka.pinxv.poškozené“.")});
+  QFile kept(aside);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), damage);
+  EXPECT_FALSE(QFile::exists(Colouring(QStringLiteral("Kočka"))));
+  // Coloured anew and saved; nothing more is said, the damaged file stays kept.
+  w.PB1MouseDown(Qt::LeftButton, {20, 20});
+  w.ILeftClick();
+  w.IRightClick();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PictureErrors().size(), 1);
+  EXPECT_EQ(Inside(w).WorkBitmap().pixel(20, 20), Red());
+  EXPECT_TRUE(QFile::exists(aside));
+  EXPECT_EQ(Inside(w).PictureList().size(), 2);
+}
+
+// A damaged picture file (not its colouring) cannot be shown: the page stays empty and dead,
+// and the arrows lead on.
+TEST_F(Navigation, DamagedPictureShowsAnErrorAndPagingGoesOn) {
   WritePictureFile(Picture(QStringLiteral("a")), ThreeAreaDrawing());
   WritePictureFile(Picture(QStringLiteral("b")), ThreeAreaDrawing());
   WritePictureFile(Picture(QStringLiteral("c")), ThreeAreaDrawing());
-  {
-    QFile damaged(Colouring(QStringLiteral("b")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("PNXV and then nothing that makes sense");
-  }
   TMainFrm& w = Open();
+  Damage(Picture(QStringLiteral("b")));  // after the library listed it
   EXPECT_THROW(w.IRightClick(), std::exception);
   EXPECT_EQ(Inside(w).PictureIndex(), 1);
   EXPECT_TRUE(Inside(w).WorkBitmap().isNull());
@@ -153,15 +218,12 @@ TEST_F(Navigation, DamagedColouringShowsAnErrorAndPagingGoesOn) {
   EXPECT_NO_THROW(w.PB1MouseDown(Qt::LeftButton, {20, 20}));
   EXPECT_NO_THROW(Drag(Inside(w).Control<"PB1">(), Qt::RightButton, {{5, 5}, {50, 50}}));
   EXPECT_FALSE(Inside(w).PictureModified());
-  // The arrows lead on, and the clear command brings the drawing back.
+  // The arrows lead on.
   w.IRightClick();
   EXPECT_EQ(Inside(w).PictureIndex(), 2);
   EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("c"));
   EXPECT_THROW(w.ILeftClick(), std::exception);
   EXPECT_TRUE(Inside(w).WorkBitmap().isNull());
-  w.IClearClick();
-  EXPECT_FALSE(Inside(w).WorkBitmap().isNull());
-  EXPECT_EQ(Inside(w).Control<"lFile">()->text(), QStringLiteral("b"));
 }
 
 // The child coloured a picture whose file then went bad: the clear command fails, and from

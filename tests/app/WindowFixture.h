@@ -58,6 +58,7 @@ inline void Damage(const QString& path) {
 
 inline QRgb Red() { return qRgb(255, 0, 0); }
 inline QRgb White() { return qRgb(255, 255, 255); }
+inline QRgb Black() { return qRgb(0, 0, 0); }
 
 class WindowTest : public ::testing::Test {
 protected:
