@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins zlib1g-dev libpng-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n
+  zlib1g-dev libpng-dev
   libxcb1-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-objdetect-dev libopencv-contrib-dev opencv-data
   libucl-dev libjpeg-dev bubblewrap libseccomp-dev libsdl2-mixer-dev libfluidsynth-dev fluidsynth timgm6mb-soundfont libasound2-dev

@@ -9,9 +9,11 @@
 #include "app/startup/ErrorReportingApplication.h"
 #include "app/startup/FontConfiguration.h"
 #include "app/startup/LaterStart.h"
+#include "app/startup/ShutdownSignals.h"
 #include "app/startup/SingleInstance.h"
 #include "app/startup/SoundLoader.h"
 #include "app/startup/StartupArt.h"
+#include "app/startup/ToolkitTranslations.h"
 #include "app/window/ArtWarmUp.h"
 #include "app/window/ImportRequests.h"
 #include "app/window/Layout.h"
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
   ErrorReportingApplication app(argc, argv);
   StartupStamp("application object (platform plugin, X connection)");
   instance.Listen();
+  // Qt's own dialogs and buttons speak Czech like the rest.
+  const std::unique_ptr<QTranslator> czech = InstallToolkitTranslations();
 
   // The sound module is loaded on a helper started by `startSoundLoading` (below: at the first
   // paint, or before the settings dialog with `P` first). Rule: off the first picture's path;
@@ -246,6 +250,9 @@ int main(int argc, char** argv) {
         renderStore->SavePending();
       });
   });
+  // A shutdown, logout or lost display saves the colouring as closing the window does.
+  const ShutdownSignals shutdown([window = mainWindow.get()] { window->CloseForShutdown(); },
+                                 [window = mainWindow.get()] { window->SaveBeforeExit(); });
   const int exitCode = app.exec();
   if (renderWriter.joinable()) renderWriter.join();
   renderStore->SavePending();

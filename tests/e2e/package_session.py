@@ -70,7 +70,8 @@ def main():
     check(all(f.startswith("usr/") for f in files if f not in ("", "/")), "everything lies under /usr")
     check(not [f for f in files if "/test" in f or "/bench" in f], "no tests or benchmarks are packaged")
     depends = run("dpkg-deb", "--field", deb, "Depends").stdout
-    check(all(p in depends for p in ("libqt6widgets6", "timgm6mb-soundfont", "fonts-liberation2", "xdg-utils")),
+    check(all(p in depends for p in ("libqt6widgets6", "timgm6mb-soundfont", "fonts-liberation2", "xdg-utils",
+                                     "qt6-translations-l10n")),
           f"the dependencies name the libraries and the run-time files ({depends.strip()})")
 
     root = tempfile.mkdtemp(prefix="pinxel-package-")
