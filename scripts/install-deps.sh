@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n
   zlib1g-dev libpng-dev
   libxcb1-dev
-  libopencv-core-dev libopencv-imgproc-dev libopencv-objdetect-dev libopencv-contrib-dev opencv-data
+  libopencv-dev libopencv-core-dev libopencv-imgproc-dev libopencv-objdetect-dev libopencv-contrib-dev opencv-data
   libucl-dev libjpeg-dev bubblewrap libseccomp-dev libsdl2-mixer-dev libfluidsynth-dev fluidsynth timgm6mb-soundfont libasound2-dev
   fonts-liberation2 fonts-dejavu-core xdg-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -21,7 +21,7 @@ command -v npm >/dev/null 2>&1 || packages+=(npm)
 if [ "${PINXEL_DEV_TOOLS:-0}" = 1 ]; then
   # Only for regenerating media, fuzzing, comparing speed with OpenCV and checking the package.
   # The Festival Czech voices speak the colour names (compare_voices.py weighs all four).
-  packages+=(espeak-ng sox python3-mido fluid-soundfont-gm clang libclang-rt-14-dev librsvg2-bin libopencv-dev lintian
+  packages+=(espeak-ng sox python3-mido fluid-soundfont-gm clang libclang-rt-14-dev librsvg2-bin lintian
              festival festival-czech festvox-czech-dita festvox-czech-krb festvox-czech-machac
              festvox-czech-ph)
 fi
