@@ -1,12 +1,17 @@
 // One copy per user: the message a later start sends, and the hand-over between two claims on
 // one runtime folder (the real program's is in the end-to-end session).
+#include "app/settings/PinxCfg.h"
 #include "app/startup/InstanceMessage.h"
+#include "app/startup/LaterStart.h"
 #include "app/startup/SingleInstance.h"
+#include "tests/app/WindowFixture.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -197,5 +202,34 @@ TEST_F(InstanceTest, ACopyThatNeverListensIsWaitedForOnlyAWhile) {
 }
 
 }  // namespace
+
+using test::ModalScript;
+using test::WindowTest;
+
+// `pinxel P` while another dialog of the window is open: the settings dialog comes once that
+// one has closed, on the window.
+TEST_F(WindowTest, ALaterStartsSettingsWaitForTheOpenDialog) {
+  TMainFrm& w = Open();
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Pinxel"), QStringLiteral("jiné okno"), QMessageBox::Ok, &w);
+  bool boxStillOpen = true;
+  QWidget* settingsOwner = nullptr;
+  {
+    ModalScript script({
+        [&](QWidget*) {
+          AnswerLaterStart(w, {true, {}});
+          QTimer::singleShot(100, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
+        },
+        [&](QWidget* dialog) {
+          boxStillOpen = box.isVisible();
+          if (qobject_cast<TPinxCfgDlg*>(dialog)) settingsOwner = dialog->parentWidget();
+          QTest::keyClick(dialog, Qt::Key_Escape);
+        },
+    });
+    box.exec();
+    QTRY_VERIFY(settingsOwner != nullptr);
+  }
+  EXPECT_FALSE(boxStillOpen);
+  EXPECT_EQ(settingsOwner, &w);
+}
 
 }  // namespace pinxel

@@ -46,9 +46,10 @@ private:
       return;
     }
     if (qEnvironmentVariableIsSet("PINXEL_MODAL_TRACE")) qInfo("modal step: %s", modal->metaObject()->className());
-    const Step step = std::move(m_steps.front());
+    // Queued, so that a modal window the step opens in turn is seen by this timer too (a timer
+    // does not fire again while its own handler runs).
+    QTimer::singleShot(0, modal, [modal, step = std::move(m_steps.front())] { step(modal); });
     m_steps.pop_front();
-    step(modal);
   }
 
   std::deque<Step> m_steps;
