@@ -83,6 +83,7 @@ void RescaleColouring(ConstPixelView source, PixelView target) {
   // a bilinear tap of the current target row is black there.
   std::vector<int> blackBefore(std::size_t(source.width) + 1);
   std::vector<uint8_t> tapBlack(std::size_t(source.width));
+  std::vector<int> tapsBefore(std::size_t(source.width) + 1);
   int spanLow = -1, spanHigh = -1;
 
   // Each row is mended right after the plain rescale wrote it, while it is in the caches.
@@ -94,7 +95,7 @@ void RescaleColouring(ConstPixelView source, PixelView target) {
     if (rows.low[ry] != spanLow || rows.high[ry] != spanHigh) {
       spanLow = rows.low[ry];
       spanHigh = rows.high[ry];
-      // One pass over the columns: the span's black, counted, and the taps' black.
+      // The span's black, counted from the left.
       const uint32_t* first = source.Words(spanLow);
       int count = 0;
       for (int c = 0; c < source.width; ++c) {
@@ -102,31 +103,49 @@ void RescaleColouring(ConstPixelView source, PixelView target) {
         for (int r = spanLow + 1; r <= spanHigh && !spanHas; ++r) spanHas = IsBorderBlack(source.Words(r)[c]);
         count += spanHas;
         blackBefore[std::size_t(c) + 1] = count;
-        tapBlack[std::size_t(c)] = uint8_t(IsBorderBlack(upper[c]) | (wy != 0 && IsBorderBlack(lower[c])));
       }
-    } else {
-      for (int c = 0; c < source.width; ++c)
-        tapBlack[std::size_t(c)] = uint8_t(IsBorderBlack(upper[c]) | (wy != 0 && IsBorderBlack(lower[c])));
+    }
+    int tapCount = 0;
+    for (int c = 0; c < source.width; ++c) {
+      const bool tap = IsBorderBlack(upper[c]) || (wy != 0 && IsBorderBlack(lower[c]));
+      tapBlack[std::size_t(c)] = uint8_t(tap);
+      tapCount += tap;
+      tapsBefore[std::size_t(c) + 1] = tapCount;
     }
     const uint32_t* middleRow = source.Words((spanLow + spanHigh) / 2);
     uint32_t* out = target.Words(y);
-    for (int x = 0; x < target.width; ++x) {
-      const Column& column = across[std::size_t(x)];
-      if (blackBefore[std::size_t(column.high) + 1] != blackBefore[std::size_t(column.low)]) {
-        out[x] = black;
-        continue;
+    // Pixels a chunk at a time: a chunk whose source columns hold no black in the span or the
+    // taps, and that the plain rescale made no black in, stays as it is.
+    constexpr int kChunk = 32;
+    for (int x0 = 0; x0 < target.width; x0 += kChunk) {
+      const int x1 = std::min(target.width, x0 + kChunk);
+      const Column& head = across[std::size_t(x0)];
+      const Column& tail = across[std::size_t(x1 - 1)];
+      const std::size_t from = std::size_t(std::min(head.low, head.first));
+      const std::size_t to = std::size_t(std::max(tail.high, tail.second)) + 1;
+      if (blackBefore[to] == blackBefore[from] && tapsBefore[to] == tapsBefore[from]) {
+        bool madeBlack = false;
+        for (int x = x0; x < x1; ++x) madeBlack |= IsBorderBlack(out[x]);
+        if (!madeBlack) continue;
       }
-      const int c0 = column.first, c1 = column.second;
-      const int wx = column.weight;
-      const bool touchesLine = (wx != kHorizontalOne && tapBlack[std::size_t(c0)]) ||
-                               (wx != 0 && tapBlack[std::size_t(c1)]) || IsBorderBlack(out[x]);
-      if (!touchesLine) continue;
-      const uint32_t taps[4] = {upper[c0], upper[c1], lower[c0], lower[c1]};
-      const int64_t weights[4] = {(kHorizontalOne - wx) * (kVerticalOne - wy), wx * (kVerticalOne - wy),
-                                  (kHorizontalOne - wx) * wy, wx * wy};
-      // The middle of the span: not black, since the span holds none.
-      const uint32_t fallback = middleRow[(column.low + column.high) / 2];
-      out[x] = BlendAroundLines(taps, weights, fallback);
+      for (int x = x0; x < x1; ++x) {
+        const Column& column = across[std::size_t(x)];
+        if (blackBefore[std::size_t(column.high) + 1] != blackBefore[std::size_t(column.low)]) {
+          out[x] = black;
+          continue;
+        }
+        const int c0 = column.first, c1 = column.second;
+        const int wx = column.weight;
+        const bool touchesLine = (wx != kHorizontalOne && tapBlack[std::size_t(c0)]) ||
+                                 (wx != 0 && tapBlack[std::size_t(c1)]) || IsBorderBlack(out[x]);
+        if (!touchesLine) continue;
+        const uint32_t taps[4] = {upper[c0], upper[c1], lower[c0], lower[c1]};
+        const int64_t weights[4] = {(kHorizontalOne - wx) * (kVerticalOne - wy), wx * (kVerticalOne - wy),
+                                    (kHorizontalOne - wx) * wy, wx * wy};
+        // The middle of the span: not black, since the span holds none.
+        const uint32_t fallback = middleRow[(column.low + column.high) / 2];
+        out[x] = BlendAroundLines(taps, weights, fallback);
+      }
     }
   });
 }
