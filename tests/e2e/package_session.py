@@ -104,7 +104,7 @@ def main():
     pb = scaled("PB1", width, height)
     expected_png = os.path.join(root, "first.png")
     run(pinx, "unpack", os.path.join(share, first), os.path.join(root, "first.bmp"), check=True)
-    run(pinx, "scale", os.path.join(root, "first.bmp"), expected_png, str(pb[2]), str(pb[3]), check=True)
+    run(pinx, "scale", os.path.join(root, "first.bmp"), expected_png, str(pb[2]), str(pb[3]), "--keep-lines", check=True)
     expected = rgb(expected_png, pb[2], pb[3])
 
     home = tempfile.mkdtemp(prefix="pinxel-package-home-")

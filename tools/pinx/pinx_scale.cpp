@@ -11,9 +11,10 @@ namespace pinxel {
 
 namespace {
 const char* const kUsage =
-    "usage: pinx scale IN OUT W H [--repeat N]\n"
-    "  Resamples IN (an image, .pinx or .pinxv) bilinearly to exactly W x H pixels, as the\n"
-    "  program fits a picture to its paint area, and writes OUT (.png, .jpg or .bmp). With\n"
+    "usage: pinx scale IN OUT W H [--keep-lines] [--repeat N]\n"
+    "  Resamples IN (an image, .pinx or .pinxv) bilinearly to exactly W x H pixels and writes\n"
+    "  OUT (.png, .jpg or .bmp). --keep-lines rescales as the program fits a picture or a\n"
+    "  colouring to its paint area: black lines stay pure black and closed. With\n"
     "  --repeat N the rescale runs N times, the first into a new image and the others into\n"
     "  that one again; first_ms=<number> gives the first and the last line is\n"
     "  median_ms=<number>, the median of the others (of the first alone when N is 1).\n";
@@ -23,7 +24,7 @@ constexpr int kMaxSide = 16384;
 }  // namespace
 
 int RunScale(const QStringList& args) {
-  const CommandLine line = ParseCommandLine(args, {"--repeat"});
+  const CommandLine line = ParseCommandLine(args, {"--repeat"}, {"--keep-lines"});
   if (!line.error.isEmpty()) return UsageError(kUsage, line.error);
   if (line.positional.size() != 4) return UsageError(kUsage);
   bool widthOk = false, heightOk = false;
@@ -39,12 +40,16 @@ int RunScale(const QStringList& args) {
     // does, so only the first pays for new pages and a cold cache, and is told apart.
     QElapsedTimer timer;
     timer.start();
-    QImage result = ResampleBilinear(input, width, height);
+    const bool keepLines = line.options.contains("--keep-lines");
+    QImage result = keepLines ? RescaleColouring(input, width, height) : ResampleBilinear(input, width, height);
     const double firstMs = double(timer.nsecsElapsed()) / 1e6;
     std::vector<double> times;
     for (qint64 run = 1; run < *repeat; ++run) {
       timer.start();
-      ResampleBilinearInto(input, result);
+      if (keepLines)
+        RescaleColouringInto(input, result);
+      else
+        ResampleBilinearInto(input, result);
       times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     if (times.empty()) times.push_back(firstMs);

@@ -99,21 +99,19 @@ export class Core {
     return done ? this.rect() : null;
   }
 
-  // A picture from its file: plain bilinear, as the desktop shows a picture.
+  // A picture from its file, as the desktop shows it: its lines stay black and closed.
   rescalePicture(source: Bitmap, width: number, height: number): Bitmap {
-    return this.rescale(source, width, height, false);
+    return this.rescale(source, width, height);
   }
 
   // A colouring at another size: its lines stay black and closed.
   rescaleColouring(source: Bitmap, width: number, height: number): Bitmap {
-    return this.rescale(source, width, height, true);
+    return this.rescale(source, width, height);
   }
 
-  private rescale(source: Bitmap, width: number, height: number, colouring: boolean): Bitmap {
+  private rescale(source: Bitmap, width: number, height: number): Bitmap {
     const target = this.allocate(width, height);
-    const m = this.module;
-    const call = colouring ? m._pinxel_rescale_colouring : m._pinxel_rescale_bilinear;
-    if (!call(source.pointer, source.width, source.height, 0, target.pointer, width, height, 0)) {
+    if (!this.module._pinxel_rescale_colouring(source.pointer, source.width, source.height, 0, target.pointer, width, height, 0)) {
       target.free();
       throw new Error("Nedostatek paměti pro obrázek.");
     }

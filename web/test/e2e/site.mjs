@@ -80,7 +80,7 @@ export function desktopFill(pictureName, width, height, x, y, rgbHex) {
   const pinxFile = path.join(path.dirname(path.dirname(Site)), "art", "pictures", `${pictureName}.pinx`);
   const run = (...args) => execFileSync(Pinx, args, { stdio: ["ignore", "ignore", "inherit"] });
   run("unpack", pinxFile, path.join(dir, "picture.png"));
-  run("scale", path.join(dir, "picture.png"), path.join(dir, "scaled.png"), String(width), String(height));
+  run("scale", path.join(dir, "picture.png"), path.join(dir, "scaled.png"), String(width), String(height), "--keep-lines");
   run("fill", path.join(dir, "scaled.png"), path.join(dir, "filled.png"), String(x), String(y), rgbHex);
   return { scaled: path.join(dir, "scaled.png"), filled: path.join(dir, "filled.png") };
 }
